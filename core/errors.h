@@ -1,0 +1,32 @@
+#pragma once
+// Errors the user sees. Their texts are the window framework's own (German) texts,
+// 8-bit ANSI of the Windows code page, so they are kept byte for byte.
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace zorvanta {
+
+class AppError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace texts {
+std::string InvalidDataType(const std::string& valueName);  // "Ungültiger Datentyp für '%s'"
+std::string CannotGetData(const std::string& valueName);    // "Konnte Daten für '%s' nicht holen"
+std::string CannotSetData(const std::string& valueName);    // "Konnte Daten für '%s' nicht setzen"
+std::string CannotWriteFile(const std::string& path);       // "nach %s kann nicht geschrieben werden"
+}  // namespace texts
+
+// The text of the error report: a full stop is appended when the last character's
+// code lies above that of "." (so texts ending in "!" or "." are left alone).
+std::string ErrorReportText(const std::string& text);
+
+class Messages;
+
+// The window framework's guard around an event handler: an error that leaves the handler
+// is shown as the error report and the program works on.
+void RunReportingErrors(Messages& messages, const std::function<void()>& handler);
+
+}  // namespace zorvanta

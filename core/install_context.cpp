@@ -1,0 +1,94 @@
+#include "install_context.h"
+
+#include <array>
+#include <optional>
+
+#include "errors.h"
+
+namespace zorvanta {
+namespace {
+
+constexpr std::array<EditionInfo, 5> kEditions{{
+    {"FSX", SimEdition::Fsx, true, true},
+    {"FSX STEAM Edition", SimEdition::FsxSteam, false, false},
+    {"PREPAR3D V2.x", SimEdition::Prepar3dV2, false, false},
+    {"PREPAR3D V3.x", SimEdition::Prepar3dV3, false, false},
+    {"PREPAR3D V4.x", SimEdition::Prepar3dV4, false, false},
+}};
+constexpr EditionInfo kUnrecognised{"", SimEdition::Unrecognised, true, false};
+
+constexpr PreviewPanel kPanelsInHideOrder[] = {PreviewPanel::SeasonEarly, PreviewPanel::SeasonLate,
+                                               PreviewPanel::Lights, PreviewPanel::Lod,
+                                               PreviewPanel::Static};
+
+// The read of a start-up value: an error is reported where it happens and the value
+// counts as empty, so one bad value cannot leave the window half set up.
+std::optional<std::string> ReadReporting(Registry& reg, const std::string& name, Messages& messages) {
+    std::optional<std::string> text;
+    RunReportingErrors(messages, [&] { text = reg.ReadString(name); });
+    return text;
+}
+
+}  // namespace
+
+EditionInfo EditionFromText(const std::string& editionText) {
+    for (const EditionInfo& e : kEditions)
+        if (editionText == e.text) return e;
+    return kUnrecognised;
+}
+
+std::string InstallFolderOf(const std::string& programPath) {
+    const auto cut = programPath.find_last_of("\\:");
+    std::string folder = cut == std::string::npos ? std::string() : programPath.substr(0, cut + 1);
+    // Drop the separator unless the folder is a root ("C:\", "\") or a bare drive ("C:").
+    if (folder.size() > 1 && folder.back() == '\\' && folder[folder.size() - 2] != ':' &&
+        folder[folder.size() - 2] != '\\')
+        folder.pop_back();
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+std::string ProductKeyPathOf(const std::string& productKeyName) {
+    return "\\SOFTWARE\\trevalix\\" + productKeyName + "\\";
+}
+
+InstallContext RunShowStep(const std::string& programPath, ProfileReader& profile,
+                           RegistryFactory& registries, Messages& messages, ShowStepWindow& window) {
+    InstallContext ctx;
+    ctx.simEdition = SimEdition::Unrecognised;
+    ctx.installFolder = InstallFolderOf(programPath);
+    window.ShowInstallFolder(ctx.installFolder);
+
+    ctx.editionText = profile.ReadString(ctx.installFolder + "config.ini", "General", "Version", "false");
+    const EditionInfo edition = EditionFromText(ctx.editionText);
+    ctx.simEdition = edition.edition;
+    ctx.terrainRadiusOffered = edition.terrainRadiusOffered;
+    ctx.terrainRadiusWritten = edition.terrainRadiusWritten;
+    ctx.productKeyName = "Zorvanta - " + ctx.editionText;
+
+    auto reg = registries.Create();
+    reg->SetRoot(RootKey::LocalMachine);
+    reg->OpenKey(ProductKeyPathOf(ctx.productKeyName));  // a missing key just reads as empty
+    for (const StoredChoice& choice : kStoredChoices) {
+        const std::string text = ReadReporting(*reg, std::string(choice.valueName), messages).value_or("");
+        window.CheckRadio(choice.defaultRadio);
+        if (text == choice.firstText) window.CheckRadio(choice.first);
+        if (text == choice.secondText) window.CheckRadio(choice.second);
+    }
+
+    window.ClearExplanation();
+    for (PreviewPanel panel : kPanelsInHideOrder) window.HidePanel(panel);
+
+    reg->SetRoot(RootKey::CurrentUser);
+    if (reg->OpenKey("Volatile Environment") && reg->HasValue("APPDATA")) {
+        const auto appData = ReadReporting(*reg, "APPDATA", messages);
+        if (appData && ctx.simEdition == SimEdition::Fsx)
+            ctx.simConfigPath = *appData + "\\Microsoft\\FSX\\FSX.cfg";
+    }
+
+    if (!ctx.terrainRadiusOffered) window.HideTerrainRadiusGroup();
+    reg.reset();
+    return ctx;
+}
+
+}  // namespace zorvanta

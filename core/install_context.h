@@ -1,0 +1,59 @@
+#pragma once
+// Facts of the installation, worked out once when the window is first shown.
+#include <string>
+
+#include "choices.h"
+#include "platform.h"
+
+namespace zorvanta {
+
+enum class SimEdition { Unrecognised, Fsx, FsxSteam, Prepar3dV2, Prepar3dV3, Prepar3dV4 };
+
+struct InstallContext {
+    std::string installFolder;  // always ends in a backslash once derived
+    std::string editionText;
+    SimEdition simEdition = SimEdition::Unrecognised;
+    std::string productKeyName;
+    std::string simConfigPath;  // FSX only; empty otherwise
+    bool terrainRadiusOffered = true;
+    bool terrainRadiusWritten = false;
+};
+
+struct EditionInfo {
+    const char* text;  // the whole Version text, compared exactly
+    SimEdition edition;
+    bool terrainRadiusOffered;
+    bool terrainRadiusWritten;
+};
+
+// Derived facts of an edition text; anything not in the table is unrecognised.
+EditionInfo EditionFromText(const std::string& editionText);
+
+// The folder of a program file, ending in exactly one backslash (a drive root keeps its own).
+std::string InstallFolderOf(const std::string& programPath);
+
+std::string ProductKeyPathOf(const std::string& productKeyName);
+
+inline const char kApplicationTitle[] = "Zorvanta - config tool";
+
+// The window's part of the show step.
+enum class PreviewPanel { SeasonEarly, SeasonLate, Lights, Lod, Static };
+
+class ShowStepWindow {
+public:
+    virtual ~ShowStepWindow() = default;
+    virtual void ShowInstallFolder(const std::string& folder) = 0;
+    // Checks a radio button (clearing its partner) without running any handler.
+    virtual void CheckRadio(Radio radio) = 0;
+    virtual void ClearExplanation() = 0;
+    virtual void HidePanel(PreviewPanel panel) = 0;
+    // Hides the LOD group and disables both of its buttons.
+    virtual void HideTerrainRadiusGroup() = 0;
+};
+
+// Runs when the main window is first shown. A failing registry read is reported at once and
+// counts as empty text, so start-up always completes and every group gets a checked button.
+InstallContext RunShowStep(const std::string& programPath, ProfileReader& profile,
+                           RegistryFactory& registries, Messages& messages, ShowStepWindow& window);
+
+}  // namespace zorvanta

@@ -1,0 +1,62 @@
+#pragma once
+// The Win32 side of core's platform interfaces.
+#include <windows.h>
+
+#include <string>
+
+#include "core/platform.h"
+
+namespace zorvanta::win32 {
+
+class Win32Registry final : public Registry {
+public:
+    Win32Registry() = default;
+    ~Win32Registry() override;
+    Win32Registry(const Win32Registry&) = delete;
+    Win32Registry& operator=(const Win32Registry&) = delete;
+
+    void SetRoot(RootKey root) override;
+    bool OpenKey(const std::string& path) override;
+    bool HasValue(const std::string& name) override;
+    std::string ReadString(const std::string& name) override;
+    void WriteString(const std::string& name, const std::string& text) override;
+
+private:
+    void CloseKey();
+    HKEY root_ = HKEY_CURRENT_USER;
+    HKEY open_ = nullptr;
+};
+
+class Win32RegistryFactory final : public RegistryFactory {
+public:
+    std::unique_ptr<Registry> Create() override;
+};
+
+class Win32ProfileReader final : public ProfileReader {
+public:
+    std::string ReadString(const std::string& path, const std::string& section, const std::string& key,
+                           const std::string& def) override;
+};
+
+class Win32FileSystem final : public FileSystem {
+public:
+    bool Rename(const std::string& from, const std::string& to) override;
+    std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override;
+    LoadedFile Load(const std::string& path) override;
+    bool Store(const std::string& path, const std::string& bytes) override;
+};
+
+// Message boxes owned by the main window and captioned with the application title.
+class Win32Messages final : public Messages {
+public:
+    void SetOwner(HWND owner) { owner_ = owner; }
+    void Show(const std::string& text, MessageKind kind) override;
+
+private:
+    HWND owner_ = nullptr;
+};
+
+// Full path of the running program.
+std::string ModuleFileName();
+
+}  // namespace zorvanta::win32

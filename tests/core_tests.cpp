@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "core/errors.h"
+TEST(ErrorReport, FullStop) { EXPECT_EQ(zorvanta::ErrorReportText("abc"), "abc."); }

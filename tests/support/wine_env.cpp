@@ -1,0 +1,1 @@
+#include "support/wine_env.h"
