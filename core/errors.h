@@ -20,7 +20,7 @@ std::string CannotWriteFile(const std::string& path);       // "nach %s kann nic
 }  // namespace texts
 
 // The text of the error report: a full stop is appended when the last character's
-// code lies above that of "." (so texts ending in "!" or "." are left alone).
+// code lies above that of "." (so texts ending in "!", "." or a quote are left alone).
 std::string ErrorReportText(const std::string& text);
 
 class Messages;

@@ -1,1 +1,206 @@
 #include "support/wine_env.h"
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+
+namespace testenv {
+namespace {
+
+constexpr REGSAM kView = KEY_WOW64_32KEY;
+
+void Check(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error(what + " failed, error " + std::to_string(GetLastError()));
+}
+
+}  // namespace
+
+TempFolder::TempFolder(const std::string& tag) {
+    static std::atomic<int> counter{0};
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    path_ = std::string(temp) + "zvt-" + tag + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(counter++) + "\\";
+    RemoveTree(path_);
+    Check(CreateDirectoryA(path_.c_str(), nullptr) != 0, "CreateDirectory " + path_);
+}
+
+TempFolder::~TempFolder() { RemoveTree(path_); }
+
+void RemoveTree(const std::string& path) {
+    std::string folder = path;
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(folder.c_str());
+        return;
+    }
+    WIN32_FIND_DATAA found;
+    const HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name != "." && name != "..") RemoveTree(folder + "\\" + name);
+        } while (FindNextFileA(h, &found));
+        FindClose(h);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Check(h != INVALID_HANDLE_VALUE, "create " + path);
+    DWORD written = 0;
+    const BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    Check(ok && written == bytes.size(), "write " + path);
+}
+
+std::string ReadBytes(const std::string& path) {
+    const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Check(h != INVALID_HANDLE_VALUE, "open " + path);
+    std::string bytes(GetFileSize(h, nullptr), '\0');
+    DWORD got = 0;
+    const BOOL ok = bytes.empty() || ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(h);
+    Check(ok, "read " + path);
+    return bytes;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::vector<std::string> FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TestKey::TestKey(HKEY root, const std::string& path) : root_(root), path_(path) {
+    DeleteKeyTree(root, path);
+    const LONG rc = RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr, &key_, nullptr);
+    if (rc != ERROR_SUCCESS) throw std::runtime_error("RegCreateKeyEx " + path + ": " + std::to_string(rc));
+}
+
+TestKey::~TestKey() {
+    RegCloseKey(key_);
+    DeleteKeyTree(root_, path_);
+}
+
+void TestKey::SetRaw(const std::string& name, DWORD type, const std::string& data) {
+    const LONG rc = RegSetValueExA(key_, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                                   static_cast<DWORD>(data.size()));
+    if (rc != ERROR_SUCCESS) throw std::runtime_error("RegSetValueEx " + name + ": " + std::to_string(rc));
+}
+
+void TestKey::SetString(const std::string& name, const std::string& text, DWORD type) {
+    SetRaw(name, type, text + std::string(1, '\0'));
+}
+
+void TestKey::SetDword(const std::string& name, DWORD value) {
+    SetRaw(name, REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof value));
+}
+
+void TestKey::Delete(const std::string& name) { RegDeleteValueA(key_, name.c_str()); }
+
+std::optional<std::pair<DWORD, std::string>> TestKey::Get(const std::string& name) const {
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExA(key_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    std::string data(size, '\0');
+    if (RegQueryValueExA(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    data.resize(size);
+    return std::make_pair(type, data);
+}
+
+bool KeyExists(HKEY root, const std::string& path) {
+    HKEY key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kView, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+void DeleteKeyTree(HKEY root, const std::string& path) {
+    HKEY key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS | kView, &key) != ERROR_SUCCESS) return;
+    RegDeleteTreeA(key, nullptr);
+    RegCloseKey(key);
+    RegDeleteKeyExA(root, path.c_str(), kView, 0);
+}
+
+std::string ProductKey(const std::string& editionText) { return "SOFTWARE\\trevalix\\Zorvanta - " + editionText; }
+
+AppDataOverride::AppDataOverride(const std::optional<std::string>& folder) {
+    HKEY key;
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExA(key, "APPDATA", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        std::string data(size, '\0');
+        RegQueryValueExA(key, "APPDATA", nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+        saved_ = std::make_pair(type, data);
+    }
+    if (folder)
+        RegSetValueExA(key, "APPDATA", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder->c_str()),
+                       static_cast<DWORD>(folder->size() + 1));
+    else
+        RegDeleteValueA(key, "APPDATA");
+    RegCloseKey(key);
+}
+
+AppDataOverride::~AppDataOverride() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+    if (saved_)
+        RegSetValueExA(key, "APPDATA", 0, saved_->first, reinterpret_cast<const BYTE*>(saved_->second.data()),
+                       static_cast<DWORD>(saved_->second.size()));
+    else
+        RegDeleteValueA(key, "APPDATA");
+    RegCloseKey(key);
+}
+
+RecordingWindow::RecordingWindow() {
+    choices.Check(zorvanta::Radio::SeasonLate);
+    choices.Check(zorvanta::Radio::StaticDeactivated);
+}
+
+void RecordingWindow::ShowInstallFolder(const std::string& folder) {
+    folderText = folder;
+    sink->push_back("path " + folder);
+}
+
+void RecordingWindow::CheckRadio(zorvanta::Radio radio) {
+    choices.Check(radio);
+    sink->push_back("check " + std::to_string(static_cast<int>(radio)));
+}
+
+void RecordingWindow::ClearExplanation() { sink->push_back("clear"); }
+
+void RecordingWindow::HidePanel(zorvanta::PreviewPanel panel) {
+    sink->push_back("hide panel " + std::to_string(static_cast<int>(panel)));
+}
+
+void RecordingWindow::HideTerrainRadiusGroup() {
+    lodGroupHidden = true;
+    sink->push_back("hide lod");
+}
+
+std::string KindName(zorvanta::MessageKind kind) {
+    switch (kind) {
+        case zorvanta::MessageKind::Plain: return "plain";
+        case zorvanta::MessageKind::Warning: return "warning";
+        case zorvanta::MessageKind::Error: return "error";
+    }
+    return "?";
+}
+
+}  // namespace testenv

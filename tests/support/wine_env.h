@@ -1,0 +1,107 @@
+#pragma once
+// Helpers for tests that run against the real Windows functions under Wine: temporary
+// folders and files, registry keys in the 32-bit view, and recording doubles for the
+// window and message boxes.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/choices.h"
+#include "core/install_context.h"
+#include "core/platform.h"
+
+namespace testenv {
+
+// A fresh, empty folder under the Windows temp folder, ending in a backslash; removed with its content.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& tag);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+bool Exists(const std::string& path);
+// Plain file names in a folder, sorted; each name as stored, letter case included.
+std::vector<std::string> FileNames(const std::string& folder);
+void RemoveTree(const std::string& path);
+
+// A registry key created for a test in the 32-bit view and deleted with everything in it.
+class TestKey {
+public:
+    TestKey(HKEY root, const std::string& path);
+    ~TestKey();
+    TestKey(const TestKey&) = delete;
+    TestKey& operator=(const TestKey&) = delete;
+
+    void SetRaw(const std::string& name, DWORD type, const std::string& data);
+    void SetString(const std::string& name, const std::string& text, DWORD type = REG_SZ);  // NUL included
+    void SetDword(const std::string& name, DWORD value);
+    void Delete(const std::string& name);
+    // Type and raw data, or nothing when the value is absent.
+    std::optional<std::pair<DWORD, std::string>> Get(const std::string& name) const;
+
+private:
+    HKEY root_;
+    std::string path_;
+    HKEY key_ = nullptr;
+};
+
+bool KeyExists(HKEY root, const std::string& path);
+void DeleteKeyTree(HKEY root, const std::string& path);
+
+// The product key of an edition text, below HKEY_LOCAL_MACHINE.
+std::string ProductKey(const std::string& editionText);
+
+// Points HKCU\Volatile Environment\APPDATA at a folder (or removes it) for one test.
+class AppDataOverride {
+public:
+    explicit AppDataOverride(const std::optional<std::string>& folder);
+    ~AppDataOverride();
+    AppDataOverride(const AppDataOverride&) = delete;
+    AppDataOverride& operator=(const AppDataOverride&) = delete;
+
+private:
+    std::optional<std::pair<DWORD, std::string>> saved_;
+};
+
+struct ShownMessage {
+    std::string text;
+    zorvanta::MessageKind kind;
+};
+
+class RecordingMessages final : public zorvanta::Messages {
+public:
+    void Show(const std::string& text, zorvanta::MessageKind kind) override { shown.push_back({text, kind}); }
+    std::vector<ShownMessage> shown;
+};
+
+// Holds the radio buttons' states as the window would, and logs what the show step did.
+class RecordingWindow final : public zorvanta::ShowStepWindow {
+public:
+    RecordingWindow();  // the design state: late season, static aircraft deactivated
+    void ShowInstallFolder(const std::string& folder) override;
+    void CheckRadio(zorvanta::Radio radio) override;
+    void ClearExplanation() override;
+    void HidePanel(zorvanta::PreviewPanel panel) override;
+    void HideTerrainRadiusGroup() override;
+
+    zorvanta::OptionChoices choices;
+    std::string folderText;
+    bool lodGroupHidden = false;
+    std::vector<std::string> log;
+    std::vector<std::string>* sink = &log;  // may be shared with other doubles
+};
+
+std::string KindName(zorvanta::MessageKind kind);
+
+}  // namespace testenv
