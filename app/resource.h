@@ -1,0 +1,16 @@
+#pragma once
+// Resource identifiers. Shared by app.rc and the window code, so plain defines only.
+#define IDI_APP 1
+#define IDB_CLOSE 101
+#define IDB_ABORT_GLYPH 102
+#define IDR_BACKGROUND 201
+#define IDR_PREVIEW_SEASON_EARLY_MCMURDO 202
+#define IDR_PREVIEW_SEASON_EARLY_ZUCHELLI 203
+#define IDR_PREVIEW_SEASON_LATE_MCMURDO 204
+#define IDR_PREVIEW_SEASON_LATE_ZUCHELLI 205
+#define IDR_PREVIEW_LIGHTS_ON 206
+#define IDR_PREVIEW_LIGHTS_OFF 207
+#define IDR_PREVIEW_LOD_85 208
+#define IDR_PREVIEW_LOD_45 209
+#define IDR_PREVIEW_STATIC_ON 210
+#define IDR_PREVIEW_STATIC_OFF 211
