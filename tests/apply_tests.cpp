@@ -1,0 +1,252 @@
+// The apply sequence end to end under Wine: real registry, real files, real FSX.cfg.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/apply.h"
+#include "core/errors.h"
+#include "platform/win32.h"
+#include "support/installation.h"
+
+using namespace zorvanta;
+using testenv::Choose;
+using testenv::Installation;
+
+namespace {
+
+// An installation for one edition with the user's application-data folder pointed at a
+// temporary folder that holds FSX.cfg.
+struct Rig {
+    Installation inst;
+    testenv::TempFolder appData{"appdata"};
+    testenv::AppDataOverride appDataOverride{appData.path().substr(0, appData.path().size() - 1)};
+    win32::Win32RegistryFactory registries;
+    win32::Win32FileSystem files;
+    testenv::RecordingMessages messages;
+    InstallContext ctx;
+
+    explicit Rig(const std::string& edition = "FSX", bool withKey = true) : inst(edition, withKey) {
+        CreateDirectoryA((appData.path() + "Microsoft").c_str(), nullptr);
+        CreateDirectoryA((appData.path() + "Microsoft\\FSX").c_str(), nullptr);
+        ctx.installFolder = inst.folder();
+        ctx.editionText = edition;
+        ctx.productKeyName = "Zorvanta - " + edition;
+        const EditionInfo e = EditionFromText(edition);
+        ctx.simEdition = e.edition;
+        ctx.terrainRadiusOffered = e.terrainRadiusOffered;
+        ctx.terrainRadiusWritten = e.terrainRadiusWritten;
+        if (e.edition == SimEdition::Fsx) ctx.simConfigPath = cfg();
+    }
+    std::string cfg() const { return appData.path() + "Microsoft\\FSX\\FSX.cfg"; }
+
+    // The raised error's text, or "" when the sequence ran to its end.
+    std::string Apply(const OptionChoices& choices) {
+        try {
+            RunApply(choices, ctx, registries, files, messages);
+        } catch (const AppError& e) {
+            return e.what();
+        }
+        return {};
+    }
+    std::string Value(const std::string& name) {
+        const auto v = inst.key()->Get(name);
+        if (!v) return "<absent>";
+        if (v->first != REG_SZ) return "<type " + std::to_string(v->first) + ">";
+        return v->second;
+    }
+    std::string LastReport() const { return messages.shown.empty() ? "<none>" : messages.shown.back().text; }
+};
+
+std::string Sz(const char* text) { return std::string(text) + std::string(1, '\0'); }
+
+const char kCfg[] =
+    "[Main]\r\nUser Objects=Airplane\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH_COMPLEXITY=100\r\n\r\n"
+    "[DISPLAY]\r\nTextureMaxLoad=6\r\n";
+
+}  // namespace
+
+TEST(Apply, TypicalFsxApplyEndToEnd) {
+    Rig rig;
+    std::mt19937 random(1);
+    rig.inst.PutRandomScenery(random);
+    testenv::WriteBytes(rig.cfg(), kCfg);
+    const OptionChoices choices = Choose(true, true, false, true);
+
+    EXPECT_EQ(rig.Apply(choices), "");
+    EXPECT_EQ(testenv::NetEffectMismatches(rig.inst.SceneryState(), choices), "");
+    EXPECT_EQ(rig.Value("Season"), Sz("early"));
+    EXPECT_EQ(rig.Value("Static"), Sz("true"));
+    EXPECT_EQ(rig.Value("Lights"), Sz("false"));
+    EXPECT_EQ(rig.Value("LOD85"), Sz("true"));
+    std::string expected = kCfg;
+    expected.replace(expected.find("4.500000"), 8, "8.500000");
+    EXPECT_EQ(testenv::ReadBytes(rig.cfg()), expected);
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0].text, "Change settings successful!");
+    EXPECT_EQ(rig.messages.shown[0].kind, MessageKind::Plain);
+}
+
+// Every combination of the four choices, from random names, for FSX and for editions that
+// never touch the terrain radius.
+TEST(Apply, EveryCombinationForEachKindOfEdition) {
+    std::mt19937 random(20261215);
+    for (const char* edition : {"FSX", "PREPAR3D V4.x", "false"}) {
+        Rig rig(edition);
+        testenv::WriteBytes(rig.cfg(), kCfg);
+        rig.inst.key()->SetString("LOD85", "kept");
+        const bool fsx = std::string(edition) == "FSX";
+        for (int combo = 0; combo < 16; ++combo) {
+            testenv::RemoveTree(rig.inst.scenery());
+            CreateDirectoryA(rig.inst.scenery().c_str(), nullptr);
+            rig.inst.PutRandomScenery(random);
+            const OptionChoices c = Choose(combo & 1, combo & 2, combo & 4, combo & 8);
+            SCOPED_TRACE(std::string(edition) + " combo " + std::to_string(combo));
+            ASSERT_EQ(rig.Apply(c), "");
+            EXPECT_EQ(testenv::NetEffectMismatches(rig.inst.SceneryState(), c), "");
+            EXPECT_EQ(rig.Value("Season"), Sz(combo & 1 ? "early" : "late"));
+            EXPECT_EQ(rig.Value("Static"), Sz(combo & 2 ? "true" : "false"));
+            EXPECT_EQ(rig.Value("Lights"), Sz(combo & 4 ? "true" : "false"));
+            EXPECT_EQ(rig.Value("LOD85"), Sz(fsx ? (combo & 8 ? "true" : "false") : "kept"));
+            std::string cfg = kCfg;
+            if (fsx) cfg.replace(cfg.find("4.500000"), 8, combo & 8 ? "8.500000" : "4.500000");
+            EXPECT_EQ(testenv::ReadBytes(rig.cfg()), cfg);
+            EXPECT_EQ(rig.LastReport(), "Change settings successful!");
+        }
+    }
+}
+
+TEST(Apply, TerrainRadiusKeepsEveryOtherByteOfTheFile) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;  // with LOD 8.5
+    };
+    const Case cases[] = {
+        {"other letter case, LF, blanks elsewhere", "[Main]\nA = 1\n\n[terrain]\nlod_radius = 4.5\n; note\n",
+         "[Main]\nA = 1\n\n[terrain]\nlod_radius=8.500000\n; note\n"},
+        {"key missing from the section", "[TERRAIN]\r\nMESH=1\r\n\r\n[X]\r\nB=2", "[TERRAIN]\r\nMESH=1\r\nLOD_RADIUS=8.500000\r\n\r\n[X]\r\nB=2"},
+        {"section missing", "[X]\nB=2", "[X]\nB=2\n[TERRAIN]\nLOD_RADIUS=8.500000\n"},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        testenv::WriteBytes(rig.cfg(), c.before);
+        SetFileAttributesA(rig.cfg().c_str(), FILE_ATTRIBUTE_HIDDEN);
+        EXPECT_EQ(rig.Apply(Choose(true, true, true, true)), "") << c.name;
+        EXPECT_EQ(testenv::ReadBytes(rig.cfg()), c.after) << c.name;
+        EXPECT_TRUE(GetFileAttributesA(rig.cfg().c_str()) & FILE_ATTRIBUTE_HIDDEN) << c.name;
+        EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
+    }
+
+    Rig fresh;
+    EXPECT_EQ(fresh.Apply(Choose(true, true, true, false)), "");
+    EXPECT_EQ(testenv::ReadBytes(fresh.cfg()), "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n");
+}
+
+// The file cannot be written: the error names it, the earlier values are stored, LOD85 keeps
+// its value and the file is untouched.
+TEST(Apply, UnwritableConfigurationFileStopsBeforeLod85) {
+    enum Fault { FolderMissing, HeldOpen, ReadOnly, NoPath };
+    for (Fault fault : {FolderMissing, HeldOpen, ReadOnly, NoPath}) {
+        SCOPED_TRACE(fault);
+        Rig rig;
+        rig.inst.PutHealthyScenery(Choose(false, false, true));
+        rig.inst.key()->SetString("LOD85", "false");
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (fault == FolderMissing) testenv::RemoveTree(rig.appData.path() + "Microsoft");
+        if (fault != FolderMissing) testenv::WriteBytes(rig.cfg(), kCfg);
+        if (fault == HeldOpen)
+            held = CreateFileA(rig.cfg().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (fault == ReadOnly) SetFileAttributesA(rig.cfg().c_str(), FILE_ATTRIBUTE_READONLY);
+        if (fault == NoPath) rig.ctx.simConfigPath.clear();
+
+        EXPECT_EQ(rig.Apply(Choose(false, false, true, true)),
+                  "nach " + rig.ctx.simConfigPath + " kann nicht geschrieben werden");
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(rig.Value("Season"), Sz("late"));
+        EXPECT_EQ(rig.Value("Static"), Sz("false"));
+        EXPECT_EQ(rig.Value("Lights"), Sz("true"));
+        EXPECT_EQ(rig.Value("LOD85"), Sz("false"));
+        EXPECT_TRUE(rig.messages.shown.empty());
+        if (fault == FolderMissing)
+            EXPECT_FALSE(testenv::Exists(rig.appData.path() + "Microsoft\\FSX"));
+        else
+            EXPECT_EQ(testenv::ReadBytes(rig.cfg()), kCfg);
+        if (fault != FolderMissing)
+            EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
+        SetFileAttributesA(rig.cfg().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST(Apply, MissingProductKeyChangesNothing) {
+    Rig rig("FSX", false);
+    std::mt19937 random(3);
+    rig.inst.PutRandomScenery(random);
+    testenv::WriteBytes(rig.cfg(), kCfg);
+    const auto before = rig.inst.SceneryState();
+    EXPECT_EQ(rig.Apply(Choose(true, true, true, true)), "Konnte Daten f\xFCr 'Season' nicht setzen");
+    EXPECT_EQ(rig.inst.SceneryState(), before);
+    EXPECT_EQ(testenv::ReadBytes(rig.cfg()), kCfg);
+    EXPECT_FALSE(testenv::KeyExists(HKEY_LOCAL_MACHINE, testenv::ProductKey("FSX")));
+}
+
+TEST(Apply, ReportTellsWhichFilesAreNotAsChosen) {
+    const OptionChoices choices = Choose(true, true, false);
+    {
+        Rig rig;
+        rig.inst.PutHealthyScenery(Choose(false, false, true));
+        EXPECT_EQ(rig.Apply(choices), "");
+        EXPECT_EQ(rig.LastReport(), "Change settings successful!");
+    }
+    {
+        Rig rig;
+        testenv::RemoveTree(rig.inst.scenery());
+        EXPECT_EQ(rig.Apply(choices), "");
+        EXPECT_EQ(rig.LastReport(), "Scenery folder not found: " + rig.inst.scenery());
+        EXPECT_EQ(rig.messages.shown.back().kind, MessageKind::Warning);
+        EXPECT_EQ(rig.Value("Season"), Sz("early"));  // the choices are stored all the same
+    }
+    {
+        Rig rig;
+        rig.inst.PutHealthyScenery(Choose(false, false, true));
+        DeleteFileA((rig.inst.scenery() + "AF2_NZTB.off").c_str());
+        testenv::WriteBytes(rig.inst.scenery() + "BrowningPass.OFF", "second copy");
+        // A running simulator holds its scenery open without delete sharing.
+        const HANDLE held = CreateFileA((rig.inst.scenery() + "Troll_stat.off").c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(rig.Apply(choices), "");
+        CloseHandle(held);
+        EXPECT_EQ(rig.LastReport(),
+                  "Some scenery files could not be switched:\n"
+                  "BrowningPass: present as both .bgl and .off\n"
+                  "AF2_NZTB: missing\n"
+                  "Troll_stat: still inactive");
+        EXPECT_EQ(rig.messages.shown.back().kind, MessageKind::Warning);
+        EXPECT_EQ(testenv::ReadBytes(rig.inst.scenery() + "BrowningPass.OFF"), "second copy");
+
+        // Once the simulator lets go, the next apply mends it; the others stay as they are.
+        const auto second = rig.Apply(choices);
+        EXPECT_EQ(second, "");
+        EXPECT_EQ(rig.LastReport(),
+                  "Some scenery files could not be switched:\n"
+                  "BrowningPass: present as both .bgl and .off\n"
+                  "AF2_NZTB: missing");
+    }
+}
+
+TEST(Apply, ApplyingTwiceGivesTheSameNamesAndReport) {
+    Rig rig;
+    std::mt19937 random(5);
+    rig.inst.PutRandomScenery(random);
+    testenv::WriteBytes(rig.cfg(), kCfg);
+    const OptionChoices choices = Choose(false, true, true, true);
+    EXPECT_EQ(rig.Apply(choices), "");
+    const auto once = rig.inst.SceneryState();
+    const std::string cfg = testenv::ReadBytes(rig.cfg());
+    EXPECT_EQ(rig.Apply(choices), "");
+    EXPECT_EQ(rig.inst.SceneryState(), once);
+    EXPECT_EQ(testenv::ReadBytes(rig.cfg()), cfg);
+    ASSERT_EQ(rig.messages.shown.size(), 2u);
+    EXPECT_EQ(rig.messages.shown[0].text, rig.messages.shown[1].text);
+    EXPECT_EQ(rig.messages.shown[1].text, "Change settings successful!");
+}
