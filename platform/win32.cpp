@@ -148,6 +148,15 @@ bool Win32FileSystem::Store(const std::string& path, const std::string& bytes) {
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     // Checked here because a process with administrator rights (or Wine as root) would not be refused.
     if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+    // Replace the file under the name it is stored with, not the letter case of the path.
+    std::string target = path;
+    if (exists) {
+        WIN32_FIND_DATAA found;
+        const HANDLE h = FindFirstFileA(path.c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        FindClose(h);
+        target = path.substr(0, path.find_last_of("\\/") + 1) + found.cFileName;
+    }
 
     char temp[MAX_PATH];
     if (!GetTempFileNameA(FolderOf(path).c_str(), "zvt", 0, temp)) return false;
@@ -156,10 +165,14 @@ bool Win32FileSystem::Store(const std::string& path, const std::string& bytes) {
         Handle h(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ok = h.h != INVALID_HANDLE_VALUE && WriteAll(h.h, bytes);
     }
-    // The replace keeps the old file's attributes; the new file only appears once complete.
+    // The new content takes the old file's attributes and only appears once complete.
+    // Not ReplaceFileA: under Wine it drops the attributes and leaves a temporary file
+    // behind when the old file is held open.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (ok && exists) ok = SetFileAttributesA(temp, (attributes & kKept) ? attributes & kKept : FILE_ATTRIBUTE_NORMAL);
     if (ok)
-        ok = exists ? ReplaceFileA(path.c_str(), temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                    : MoveFileExA(temp, path.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+        ok = MoveFileExA(temp, target.c_str(), MOVEFILE_WRITE_THROUGH | (exists ? MOVEFILE_REPLACE_EXISTING : 0)) != 0;
     if (!ok) DeleteFileA(temp);
     return ok;
 }
