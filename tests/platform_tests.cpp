@@ -1,0 +1,400 @@
+// The Win32 adapter against the real registry, profile and file functions as Wine provides them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/apply.h"
+#include "core/errors.h"
+#include "platform/win32.h"
+#include "support/wine_env.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using zorvanta::AppError;
+using zorvanta::LoadStatus;
+using zorvanta::RootKey;
+using zorvanta::win32::Win32FileSystem;
+using zorvanta::win32::Win32ProfileReader;
+using zorvanta::win32::Win32Registry;
+using namespace testenv;
+
+const std::string kBase = "SOFTWARE\\trevalix\\zvt-platform";
+const std::string kInvalidType = "Ung\xFCltiger Datentyp f\xFCr '";
+
+// What a read gives: the text, or the error's text after "throws ".
+std::string ReadOutcome(Win32Registry& reg, const std::string& name) {
+    try {
+        return reg.ReadString(name);
+    } catch (const AppError& e) {
+        return std::string("throws ") + e.what();
+    }
+}
+
+std::string WriteOutcome(Win32Registry& reg, const std::string& name, const std::string& text) {
+    try {
+        reg.WriteString(name, text);
+        return "written";
+    } catch (const AppError& e) {
+        return std::string("throws ") + e.what();
+    }
+}
+
+// ---------------------------------------------------------------- registry: opening keys
+
+// base\A\A1 and base\B, each with a value "Id" naming the key.
+class RegistryPaths : public testing::Test {
+protected:
+    RegistryPaths() {
+        base_.SetString("Id", "base");
+        a_.SetString("Id", "A");
+        a1_.SetString("Id", "A1");
+        b_.SetString("Id", "B");
+        reg_.SetRoot(RootKey::LocalMachine);
+    }
+    TestKey base_{HKEY_LOCAL_MACHINE, kBase};
+    TestKey a_{HKEY_LOCAL_MACHINE, kBase + "\\A"};
+    TestKey a1_{HKEY_LOCAL_MACHINE, kBase + "\\A\\A1"};
+    TestKey b_{HKEY_LOCAL_MACHINE, kBase + "\\B"};
+    Win32Registry reg_;
+};
+
+TEST_F(RegistryPaths, LeadingBackslashStartsAtTheRootEvenWithAKeyOpen) {
+    ASSERT_TRUE(reg_.OpenKey("\\" + kBase + "\\A\\"));
+    EXPECT_EQ(reg_.ReadString("Id"), "A");
+    ASSERT_TRUE(reg_.OpenKey("\\" + kBase + "\\B"));
+    EXPECT_EQ(reg_.ReadString("Id"), "B");
+}
+
+TEST_F(RegistryPaths, PathWithoutBackslashStartsAtTheOpenKeyOrAtTheRoot) {
+    ASSERT_TRUE(reg_.OpenKey(kBase));  // nothing open yet: from the root
+    EXPECT_EQ(reg_.ReadString("Id"), "base");
+    ASSERT_TRUE(reg_.OpenKey("A"));
+    EXPECT_EQ(reg_.ReadString("Id"), "A");
+    ASSERT_TRUE(reg_.OpenKey("a1\\"));  // letter case and a closing backslash do not matter
+    EXPECT_EQ(reg_.ReadString("Id"), "A1");
+    // "B" lies beside A, not below A1.
+    EXPECT_FALSE(reg_.OpenKey("B"));
+    EXPECT_EQ(reg_.ReadString("Id"), "A1");
+}
+
+TEST_F(RegistryPaths, FailedOpenKeepsThePreviousKeyAndCreatesNothing) {
+    ASSERT_TRUE(reg_.OpenKey("\\" + kBase + "\\A"));
+    for (const std::string& path : {std::string("Missing"), "\\" + kBase + "\\Missing\\", "\\" + kBase + "\\A\\Missing\\Deeper"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(reg_.OpenKey(path));
+        EXPECT_EQ(reg_.ReadString("Id"), "A");
+        EXPECT_EQ(WriteOutcome(reg_, "Written", "x"), "written");  // still the open key
+    }
+    EXPECT_TRUE(a_.Get("Written"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kBase + "\\A\\Missing"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kBase + "\\Missing"));
+}
+
+TEST_F(RegistryPaths, SetRootClosesTheOpenKey) {
+    ASSERT_TRUE(reg_.OpenKey("\\" + kBase + "\\A"));
+    reg_.SetRoot(RootKey::LocalMachine);
+    EXPECT_FALSE(reg_.HasValue("Id"));
+    EXPECT_EQ(reg_.ReadString("Id"), "");
+    EXPECT_EQ(WriteOutcome(reg_, "Id", "x"), "throws Konnte Daten f\xFCr 'Id' nicht setzen");
+    EXPECT_FALSE(reg_.OpenKey("A"));  // relative again to the root
+    EXPECT_EQ(a_.Get("Id")->second, std::string("A\0", 2));
+}
+
+TEST(Registry, NewObjectStartsAtCurrentUser) {
+    TestKey key(HKEY_CURRENT_USER, "Software\\trevalix\\zvt-platform-cu");
+    key.SetString("Id", "cu");
+    Win32Registry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\trevalix\\zvt-platform-cu"));
+    EXPECT_EQ(reg.ReadString("Id"), "cu");
+}
+
+// A key made in the 64-bit view only, removed again afterwards.
+class Key64 {
+public:
+    explicit Key64(const std::string& path) : path_(path) {
+        HKEY key;
+        EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(key, "Id", 0, REG_SZ, reinterpret_cast<const BYTE*>("64"), 3);
+        RegCloseKey(key);
+    }
+    ~Key64() { RegDeleteKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), KEY_WOW64_64KEY, 0); }
+
+private:
+    std::string path_;
+};
+
+TEST(Registry, AddressesThe32BitView) {
+    const std::string only64 = "SOFTWARE\\trevalix-zvt64";
+    Key64 key64(only64);
+    TestKey key32(HKEY_LOCAL_MACHINE, kBase);
+    key32.SetString("Id", "32");
+
+    Win32Registry reg;
+    reg.SetRoot(RootKey::LocalMachine);
+    EXPECT_FALSE(reg.OpenKey("\\" + only64));
+    ASSERT_TRUE(reg.OpenKey("\\" + kBase));
+    EXPECT_EQ(reg.ReadString("Id"), "32");
+}
+
+// ---------------------------------------------------------------- registry: values
+
+TEST(RegistryRead, ValueTypesAndData) {
+    const DWORD one = 1;
+    const unsigned long long big = 1;
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::string data;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Sz", REG_SZ, std::string("late\0", 5), "late"},
+        {"Expand", REG_EXPAND_SZ, std::string("%SystemRoot%\\x\0", 15), "%SystemRoot%\\x"},
+        {"NoNul", REG_SZ, "late", "late"},
+        {"EmbeddedNul", REG_SZ, std::string("ab\0cd\0", 6), "ab"},
+        {"OnlyNul", REG_SZ, std::string("\0", 1), ""},
+        {"NoData", REG_SZ, "", ""},
+        {"Ansi", REG_SZ, std::string("Gr\xFC\xDF\0", 5), "Gr\xFC\xDF"},
+        {"Dword", REG_DWORD, std::string(reinterpret_cast<const char*>(&one), 4), "throws " + kInvalidType + "Dword'"},
+        {"Qword", REG_QWORD, std::string(reinterpret_cast<const char*>(&big), 8), "throws " + kInvalidType + "Qword'"},
+        {"Binary", REG_BINARY, "late", "throws " + kInvalidType + "Binary'"},
+        {"Multi", REG_MULTI_SZ, std::string("late\0\0", 6), "throws " + kInvalidType + "Multi'"},
+        {"None", REG_NONE, "late", "throws " + kInvalidType + "None'"},
+        {"EmptyBinary", REG_BINARY, "", ""},
+        {"EmptyDword", REG_DWORD, "", ""},
+    };
+    TestKey key(HKEY_LOCAL_MACHINE, kBase);
+    for (const Case& c : cases) key.SetRaw(c.name, c.type, c.data);
+
+    Win32Registry reg;
+    reg.SetRoot(RootKey::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey("\\" + kBase + "\\"));
+    for (const Case& c : cases) EXPECT_EQ(ReadOutcome(reg, c.name), c.expected) << c.name;
+    EXPECT_EQ(ReadOutcome(reg, "sz"), "late");  // value names ignore letter case
+    EXPECT_EQ(ReadOutcome(reg, "Absent"), "");
+    EXPECT_FALSE(reg.HasValue("Absent"));
+    EXPECT_TRUE(reg.HasValue("Dword"));
+}
+
+// A value set directly on HKEY_CURRENT_USER, removed again afterwards.
+class RootValue {
+public:
+    RootValue() { RegSetValueExA(HKEY_CURRENT_USER, kName, 0, REG_SZ, reinterpret_cast<const BYTE*>("root"), 5); }
+    ~RootValue() { RegDeleteValueA(HKEY_CURRENT_USER, kName); }
+    static constexpr const char* kName = "zvt-platform-probe";
+};
+
+TEST(RegistryRead, NoOpenKeyMeansNoValuesNotTheRootsValues) {
+    RootValue rootValue;
+    ASSERT_EQ(RegQueryValueExA(HKEY_CURRENT_USER, RootValue::kName, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    Win32Registry reg;
+    EXPECT_EQ(ReadOutcome(reg, RootValue::kName), "");
+    EXPECT_FALSE(reg.HasValue(RootValue::kName));
+    EXPECT_EQ(WriteOutcome(reg, RootValue::kName, "x"),
+              std::string("throws Konnte Daten f\xFCr '") + RootValue::kName + "' nicht setzen");
+    reg.SetRoot(RootKey::LocalMachine);
+    EXPECT_FALSE(reg.OpenKey("\\" + kBase + "-missing"));
+    EXPECT_EQ(ReadOutcome(reg, "Season"), "");
+}
+
+TEST(RegistryRead, VeryLongString) {
+    std::string text(100 * 1024, 'x');
+    for (std::size_t i = 0; i < text.size(); i += 97) text[i] = static_cast<char>('a' + i % 26);
+    TestKey key(HKEY_LOCAL_MACHINE, kBase);
+    key.SetString("Long", text);
+    Win32Registry reg;
+    reg.SetRoot(RootKey::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey("\\" + kBase));
+    EXPECT_EQ(reg.ReadString("Long"), text);
+}
+
+TEST(RegistryWrite, StoresRegSzWithItsNulAndReplacesOtherTypes) {
+    TestKey key(HKEY_LOCAL_MACHINE, kBase);
+    key.SetDword("Season", 7);
+    key.SetRaw("Static", REG_BINARY, "xyz");
+    Win32Registry reg;
+    reg.SetRoot(RootKey::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey("\\" + kBase + "\\"));
+
+    reg.WriteString("Season", "late");
+    reg.WriteString("Static", "");
+    reg.WriteString("Lights", "f\xFCr");
+    EXPECT_EQ(key.Get("Season"), std::make_pair(DWORD{REG_SZ}, std::string("late\0", 5)));
+    EXPECT_EQ(key.Get("Static"), std::make_pair(DWORD{REG_SZ}, std::string("\0", 1)));
+    EXPECT_EQ(key.Get("Lights"), std::make_pair(DWORD{REG_SZ}, std::string("f\xFCr\0", 4)));
+    EXPECT_EQ(reg.ReadString("Lights"), "f\xFCr");
+}
+
+TEST(RegistryWrite, FailsWithoutAnOpenKey) {
+    Win32Registry fresh;
+    EXPECT_EQ(WriteOutcome(fresh, "Season", "early"), "throws Konnte Daten f\xFCr 'Season' nicht setzen");
+
+    Win32Registry failedOpen;
+    failedOpen.SetRoot(RootKey::LocalMachine);
+    EXPECT_FALSE(failedOpen.OpenKey("\\" + kBase + "-missing\\"));
+    EXPECT_EQ(WriteOutcome(failedOpen, "LOD85", "true"), "throws Konnte Daten f\xFCr 'LOD85' nicht setzen");
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kBase + "-missing"));
+}
+
+// ---------------------------------------------------------------- profile read
+
+TEST(ProfileRead, DefaultsCaseTrimmingAndBufferLimit) {
+    TempFolder folder("profile");
+    const std::string ini = folder.path() + "config.ini";
+    WriteBytes(ini, "[General]\r\nVersion=  FSX STEAM Edition  \r\nEmpty=\r\nQuoted=\"FSX \"\r\nLong=" +
+                        std::string(3000, 'v') + "\r\n[Other]\r\nKey=other\r\n");
+    struct Case {
+        std::string path, section, key, expected;
+    };
+    const Case cases[] = {
+        {ini, "General", "Version", "FSX STEAM Edition"},
+        {ini, "GENERAL", "version", "FSX STEAM Edition"},
+        {ini, "General", "Empty", ""},  // present but empty: not the default
+        {ini, "General", "Quoted", "FSX "},
+        {ini, "General", "Long", std::string(2047, 'v')},
+        {ini, "General", "Key", "false"},
+        {ini, "Missing", "Version", "false"},
+        {folder.path() + "absent.ini", "General", "Version", "false"},
+        {folder.path() + "no-folder\\config.ini", "General", "Version", "false"},
+    };
+    Win32ProfileReader profile;
+    for (const Case& c : cases)
+        EXPECT_EQ(profile.ReadString(c.path, c.section, c.key, "false"), c.expected) << c.section << "/" << c.key;
+}
+
+// ---------------------------------------------------------------- file system
+
+class Files : public testing::Test {
+protected:
+    std::string At(const std::string& name) const { return folder_.path() + name; }
+    TempFolder folder_{"files"};
+    Win32FileSystem fs_;
+};
+
+TEST_F(Files, RenameMatchesTheSourceInAnyCaseAndGivesTheTargetItsExactName) {
+    WriteBytes(At("AF2_NZWD.BGL"), "wd");
+    EXPECT_TRUE(fs_.Rename(At("af2_nzwd.bgl"), At("AF2_NZWD.off")));
+    EXPECT_THAT(FileNames(folder_.path()), ElementsAre("AF2_NZWD.off"));
+    EXPECT_TRUE(fs_.Rename(At("AF2_NZWD.OFF"), At("AF2_NZWD.bgl")));
+    EXPECT_THAT(FileNames(folder_.path()), ElementsAre("AF2_NZWD.bgl"));
+    EXPECT_EQ(ReadBytes(At("AF2_NZWD.bgl")), "wd");
+}
+
+TEST_F(Files, RenameNeverOverwritesAndFailsWithoutASource) {
+    WriteBytes(At("a.bgl"), "on");
+    WriteBytes(At("A.OFF"), "off");
+    EXPECT_FALSE(fs_.Rename(At("a.bgl"), At("a.off")));  // target present in other case
+    EXPECT_FALSE(fs_.Rename(At("a.bgl"), At("A.OFF")));  // target present exactly
+    EXPECT_FALSE(fs_.Rename(At("b.bgl"), At("b.off")));  // no source
+    EXPECT_FALSE(fs_.Rename(At("a.bgl"), At("missing\\a.off")));
+    EXPECT_THAT(FileNames(folder_.path()), ElementsAre("A.OFF", "a.bgl"));
+    EXPECT_EQ(ReadBytes(At("a.bgl")), "on");
+    EXPECT_EQ(ReadBytes(At("A.OFF")), "off");
+}
+
+TEST_F(Files, ListFilesGivesPlainFilesOnlyOrNothingForAMissingFolder) {
+    EXPECT_EQ(fs_.ListFiles(At("missing\\")), std::nullopt);
+    EXPECT_THAT(fs_.ListFiles(folder_.path()).value(), IsEmpty());
+    WriteBytes(At("One.BGL"), "1");
+    WriteBytes(At("two.off"), "2");
+    ASSERT_TRUE(CreateDirectoryA(At("Sub.bgl").c_str(), nullptr));
+    WriteBytes(At("Sub.bgl\\inner.bgl"), "3");
+    auto names = fs_.ListFiles(folder_.path()).value();
+    std::sort(names.begin(), names.end());
+    EXPECT_THAT(names, ElementsAre("One.BGL", "two.off"));
+}
+
+TEST_F(Files, LoadOutcomes) {
+    const std::string bytes("[TERRAIN]\r\nLOD_RADIUS=4.5\0\xFF\n", 27);
+    WriteBytes(At("FSX.cfg"), bytes);
+    WriteBytes(At("empty.cfg"), "");
+    ASSERT_TRUE(CreateDirectoryA(At("folder").c_str(), nullptr));
+
+    auto loaded = fs_.Load(At("fsx.CFG"));
+    EXPECT_EQ(loaded.status, LoadStatus::Loaded);
+    EXPECT_EQ(loaded.bytes, bytes);
+    loaded = fs_.Load(At("empty.cfg"));
+    EXPECT_EQ(loaded.status, LoadStatus::Loaded);
+    EXPECT_EQ(loaded.bytes, "");
+    EXPECT_EQ(fs_.Load(At("absent.cfg")).status, LoadStatus::Missing);
+    EXPECT_EQ(fs_.Load(At("missing\\FSX.cfg")).status, LoadStatus::Failed);
+    EXPECT_EQ(fs_.Load(At("folder")).status, LoadStatus::Failed);
+}
+
+TEST_F(Files, LoadFailsWhileAnotherHandleHoldsTheFileUnshared) {
+    WriteBytes(At("FSX.cfg"), "x");
+    const HANDLE held =
+        CreateFileA(At("FSX.cfg").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(fs_.Load(At("FSX.cfg")).status, LoadStatus::Failed);
+    CloseHandle(held);
+    EXPECT_EQ(fs_.Load(At("FSX.cfg")).status, LoadStatus::Loaded);
+}
+
+TEST_F(Files, TerrainWriteFailsForAMissingFolderAndCreatesNothing) {
+    const std::string path = At("Microsoft\\FSX\\FSX.cfg");
+    try {
+        zorvanta::WriteTerrainRadius(fs_, path, "8.500000");
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(std::string(e.what()), "nach " + path + " kann nicht geschrieben werden");
+    }
+    EXPECT_THAT(FileNames(folder_.path()), IsEmpty());
+    EXPECT_FALSE(Exists(At("Microsoft")));
+}
+
+TEST_F(Files, StoreCreatesAndReplaces) {
+    EXPECT_TRUE(fs_.Store(At("new.cfg"), "first"));
+    EXPECT_EQ(ReadBytes(At("new.cfg")), "first");
+    EXPECT_TRUE(fs_.Store(At("new.cfg"), std::string("second\0\r\n", 9)));
+    EXPECT_EQ(ReadBytes(At("new.cfg")), std::string("second\0\r\n", 9));
+    EXPECT_TRUE(fs_.Store(At("new.cfg"), ""));
+    EXPECT_EQ(ReadBytes(At("new.cfg")), "");
+    EXPECT_THAT(FileNames(folder_.path()), ElementsAre("new.cfg"));
+}
+
+TEST_F(Files, StoreKeepsTheReplacedFileItsNameAndAttributes) {
+    WriteBytes(At("FSX.cfg"), "old");
+    ASSERT_TRUE(SetFileAttributesA(At("FSX.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_EQ(GetFileAttributesA(At("FSX.cfg").c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
+
+    EXPECT_TRUE(fs_.Store(At("fsx.CFG"), "new"));
+    EXPECT_THAT(FileNames(folder_.path()), ElementsAre("FSX.cfg"));
+    EXPECT_EQ(ReadBytes(At("FSX.cfg")), "new");
+    const DWORD attributes = GetFileAttributesA(At("FSX.cfg").c_str());
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN) << attributes;
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_ARCHIVE) << attributes;
+}
+
+TEST_F(Files, StoreRefusesAndLeavesEverythingAsItWas) {
+    WriteBytes(At("readonly.cfg"), "kept");
+    ASSERT_TRUE(SetFileAttributesA(At("readonly.cfg").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(CreateDirectoryA(At("folder").c_str(), nullptr));
+    WriteBytes(At("held.cfg"), "held");
+    const HANDLE held =
+        CreateFileA(At("held.cfg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    EXPECT_FALSE(fs_.Store(At("readonly.cfg"), "new"));
+    EXPECT_FALSE(fs_.Store(At("folder"), "new"));
+    EXPECT_FALSE(fs_.Store(At("missing\\FSX.cfg"), "new"));
+    EXPECT_FALSE(fs_.Store(At("held.cfg"), "new"));
+    CloseHandle(held);
+
+    EXPECT_THAT(FileNames(folder_.path()), ElementsAre("held.cfg", "readonly.cfg"));  // no temporary file
+    EXPECT_THAT(FileNames(At("folder\\")), IsEmpty());
+    EXPECT_EQ(ReadBytes(At("readonly.cfg")), "kept");
+    EXPECT_EQ(ReadBytes(At("held.cfg")), "held");
+    EXPECT_TRUE(GetFileAttributesA(At("readonly.cfg").c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
+TEST(ModuleFileName, IsTheFullPathOfTheRunningProgram) {
+    const std::string path = zorvanta::win32::ModuleFileName();
+    EXPECT_THAT(path, testing::EndsWith("\\platform_tests.exe"));
+    EXPECT_EQ(path.substr(1, 2), ":\\");
+}
+
+}  // namespace
