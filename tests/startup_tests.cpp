@@ -1,0 +1,339 @@
+// The show step with the real Win32 adapters: config.ini on disk, keys in the real registry.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+
+#include "core/install_context.h"
+#include "platform/win32.h"
+#include "support/wine_env.h"
+
+namespace {
+
+using testing::IsEmpty;
+using zorvanta::InstallContext;
+using zorvanta::MessageKind;
+using zorvanta::OptionChoices;
+using zorvanta::Radio;
+using zorvanta::SimEdition;
+using namespace testenv;
+
+const std::string kAppData = "D:\\Profiles\\Pilot\\AppData\\Roaming";
+const std::string kFsxCfg = "\\Microsoft\\FSX\\FSX.cfg";
+
+struct Startup {
+    InstallContext ctx;
+    RecordingWindow window;
+    RecordingMessages messages;
+};
+
+Startup RunStartup(const std::string& programPath) {
+    Startup s;
+    zorvanta::win32::Win32ProfileReader profile;
+    zorvanta::win32::Win32RegistryFactory registries;
+    s.ctx = zorvanta::RunShowStep(programPath, profile, registries, s.messages, s.window);
+    return s;
+}
+
+OptionChoices Checked(std::initializer_list<Radio> radios) {
+    OptionChoices choices;
+    for (Radio r : radios) choices.Check(r);
+    return choices;
+}
+
+const OptionChoices kDefaults = Checked({Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOff, Radio::Lod45});
+
+std::string WriteConfig(const TempFolder& folder, const std::string& version) {
+    WriteBytes(folder.path() + "config.ini", "[General]\r\nVersion=" + version + "\r\n");
+    return folder.path() + "ZorvantaConfig.exe";
+}
+
+// The error report as shown: the quote lies below "." in the code page, so no full stop is added.
+std::string InvalidTypeReport(const std::string& name) { return "Ung\xFCltiger Datentyp f\xFCr '" + name + "'"; }
+
+std::vector<std::string> Texts(const RecordingMessages& messages) {
+    std::vector<std::string> texts;
+    for (const ShownMessage& m : messages.shown) texts.push_back(KindName(m.kind) + ": " + m.text);
+    return texts;
+}
+
+// APPDATA of another type than the override helper sets; the override restores it.
+void SetAppDataRaw(DWORD type, const std::string& data) {
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    RegSetValueExA(key, "APPDATA", 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                   static_cast<DWORD>(data.size()));
+    RegCloseKey(key);
+}
+
+// ---------------------------------------------------------------- editions
+
+TEST(StartupEdition, TableAndNearMisses) {
+    struct Case {
+        std::string version;  // as written in config.ini
+        std::string editionText;
+        SimEdition edition;
+        bool offered;
+        bool written;
+    };
+    const Case cases[] = {
+        {"FSX", "FSX", SimEdition::Fsx, true, true},
+        {"FSX STEAM Edition", "FSX STEAM Edition", SimEdition::FsxSteam, false, false},
+        {"PREPAR3D V2.x", "PREPAR3D V2.x", SimEdition::Prepar3dV2, false, false},
+        {"PREPAR3D V3.x", "PREPAR3D V3.x", SimEdition::Prepar3dV3, false, false},
+        {"PREPAR3D V4.x", "PREPAR3D V4.x", SimEdition::Prepar3dV4, false, false},
+        // Blanks around an unquoted value are trimmed by the profile read.
+        {"  FSX ", "FSX", SimEdition::Fsx, true, true},
+        {"\"FSX \"", "FSX ", SimEdition::Unrecognised, true, false},
+        {"fsx", "fsx", SimEdition::Unrecognised, true, false},
+        {"FSX Steam Edition", "FSX Steam Edition", SimEdition::Unrecognised, true, false},
+        {"PREPAR3D V4", "PREPAR3D V4", SimEdition::Unrecognised, true, false},
+        {"Prepar3D V4.x", "Prepar3D V4.x", SimEdition::Unrecognised, true, false},
+        {"false", "false", SimEdition::Unrecognised, true, false},
+        {"", "", SimEdition::Unrecognised, true, false},
+    };
+    AppDataOverride appData(kAppData);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Version=" + c.version);
+        TempFolder folder("edition");
+        const std::string program = WriteConfig(folder, c.version);
+        // The choices come from the key named after the edition text, whatever it is.
+        TestKey key(HKEY_LOCAL_MACHINE, ProductKey(c.editionText));
+        key.SetString("Season", "late");
+        key.SetString("LOD85", "true");
+
+        const Startup s = RunStartup(program);
+        EXPECT_EQ(s.ctx.installFolder, folder.path());
+        EXPECT_EQ(s.window.folderText, folder.path());
+        EXPECT_EQ(s.ctx.editionText, c.editionText);
+        EXPECT_EQ(s.ctx.simEdition, c.edition);
+        EXPECT_EQ(s.ctx.productKeyName, "Zorvanta - " + c.editionText);
+        EXPECT_EQ(s.ctx.terrainRadiusOffered, c.offered);
+        EXPECT_EQ(s.window.lodGroupHidden, !c.offered);
+        EXPECT_EQ(s.ctx.terrainRadiusWritten, c.written);
+        EXPECT_EQ(s.ctx.simConfigPath, c.edition == SimEdition::Fsx ? kAppData + kFsxCfg : "");
+        // 8.5 is loaded even where the group is then hidden.
+        EXPECT_EQ(s.window.choices,
+                  Checked({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff, Radio::Lod85}));
+        EXPECT_THAT(Texts(s.messages), IsEmpty());
+    }
+}
+
+// ---------------------------------------------------------------- config.ini and the install folder
+
+TEST(StartupConfig, MissingFileSectionOrKeyGivesFalse) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> content;
+        std::string editionText;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, "false"},
+        {"empty file", "", "false"},
+        {"no section", "[Other]\r\nVersion=FSX\r\n", "false"},
+        {"no section header", "Version=FSX\r\n", "false"},
+        {"no key", "[General]\r\nEdition=FSX\r\n", "false"},
+        {"key in a later section", "[General]\r\n[Next]\r\nVersion=FSX\r\n", "false"},
+        {"names in other case", "[general]\r\nVERSION=PREPAR3D V2.x\r\n", "PREPAR3D V2.x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder("config");
+        if (c.content) WriteBytes(folder.path() + "config.ini", *c.content);
+        TestKey key(HKEY_LOCAL_MACHINE, ProductKey(c.editionText));
+        key.SetString("Season", "late");
+
+        const Startup s = RunStartup(folder.path() + "ZorvantaConfig.exe");
+        EXPECT_EQ(s.ctx.editionText, c.editionText);
+        EXPECT_EQ(s.ctx.productKeyName, "Zorvanta - " + c.editionText);
+        EXPECT_TRUE(s.window.choices[Radio::SeasonLate]);
+        EXPECT_THAT(Texts(s.messages), IsEmpty());
+    }
+}
+
+// Removes a file on leaving the scope.
+struct RemoveOnExit {
+    std::string path;
+    ~RemoveOnExit() { DeleteFileA(path.c_str()); }
+};
+
+TEST(StartupFolder, DriveRootKeepsItsSingleBackslash) {
+    const std::string ini = "C:\\config.ini";
+    ASSERT_FALSE(Exists(ini)) << "left over from elsewhere";
+    RemoveOnExit cleanup{ini};
+    WriteBytes(ini, "[General]\r\nVersion=PREPAR3D V3.x\r\n");
+
+    const Startup s = RunStartup("C:\\ZorvantaConfig.exe");
+    EXPECT_EQ(s.ctx.installFolder, "C:\\");
+    EXPECT_EQ(s.window.folderText, "C:\\");
+    EXPECT_EQ(s.ctx.editionText, "PREPAR3D V3.x");
+    EXPECT_TRUE(s.window.lodGroupHidden);
+}
+
+TEST(StartupFolder, DeeperFolderReadsItsOwnConfig) {
+    TempFolder folder("deep");
+    const std::string deep = folder.path() + "Add-ons\\Zorvanta 2\\";
+    ASSERT_TRUE(CreateDirectoryA((folder.path() + "Add-ons").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr));
+    WriteBytes(folder.path() + "config.ini", "[General]\r\nVersion=FSX\r\n");
+    WriteBytes(deep + "config.ini", "[General]\r\nVersion=PREPAR3D V2.x\r\n");
+
+    const Startup s = RunStartup(deep + "ZorvantaConfig.exe");
+    EXPECT_EQ(s.ctx.installFolder, deep);
+    EXPECT_EQ(s.window.folderText, deep);
+    EXPECT_EQ(s.ctx.editionText, "PREPAR3D V2.x");
+}
+
+// ---------------------------------------------------------------- stored choices
+
+TEST(StartupChoices, StoredValuesSelectOnlyTheirExactWords) {
+    struct Case {
+        DWORD type;
+        const char* season;  // nullptr: value absent
+        const char* staticAircraft;
+        const char* lights;
+        const char* lod;
+        OptionChoices expected;
+    };
+    const Case cases[] = {
+        {REG_SZ, nullptr, nullptr, nullptr, nullptr, kDefaults},
+        {REG_SZ, "late", "false", "true", "true",
+         Checked({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
+        {REG_SZ, "early", "true", "false", "false", kDefaults},
+        {REG_SZ, "early", "false", "false", "true",
+         Checked({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOff, Radio::Lod85})},
+        {REG_SZ, "Late", "False", "True", "TRUE", kDefaults},
+        {REG_SZ, " late", "false ", " true", "true ", kDefaults},
+        {REG_SZ, "1", "0", "1", "1", kDefaults},
+        {REG_SZ, "", "", "", "", kDefaults},
+        {REG_EXPAND_SZ, "late", "false", "true", "true",
+         Checked({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
+    };
+    TempFolder folder("choices");
+    const std::string program = WriteConfig(folder, "FSX");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " season " << (c.season ? c.season : "(absent)")
+                                        << " static " << (c.staticAircraft ? c.staticAircraft : "(absent)"));
+        TestKey key(HKEY_LOCAL_MACHINE, ProductKey("FSX"));
+        const std::pair<const char*, const char*> values[] = {
+            {"Season", c.season}, {"Static", c.staticAircraft}, {"Lights", c.lights}, {"LOD85", c.lod}};
+        for (const auto& [name, text] : values)
+            if (text) key.SetString(name, text, c.type);
+
+        const Startup s = RunStartup(program);
+        EXPECT_EQ(s.window.choices, c.expected);
+        EXPECT_THAT(Texts(s.messages), IsEmpty());
+        for (const auto& [name, text] : values) {  // the load never rewrites what it read
+            const auto stored = key.Get(name);
+            EXPECT_EQ(stored.has_value(), text != nullptr) << name;
+            if (stored && text) EXPECT_EQ(*stored, std::make_pair(c.type, std::string(text) + '\0')) << name;
+        }
+    }
+}
+
+TEST(StartupChoices, KeyAbsentGivesDefaultsSilentlyAndIsNotCreated) {
+    for (const std::string edition : {"FSX", "PREPAR3D V4.x"}) {
+        SCOPED_TRACE(edition);
+        TempFolder folder("nokey");
+        const std::string program = WriteConfig(folder, edition);
+        ASSERT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProductKey(edition)));
+
+        const Startup s = RunStartup(program);
+        EXPECT_EQ(s.window.choices, kDefaults);
+        EXPECT_THAT(Texts(s.messages), IsEmpty());
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProductKey(edition)));
+    }
+}
+
+// A value of the wrong type is reported at once, counts as empty, and start-up goes on.
+TEST(StartupChoices, WrongTypeIsReportedAndTheRestStillLoads) {
+    const Radio loaded[] = {Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85};
+    const char* texts[] = {"late", "false", "true", "true"};
+    AppDataOverride appData(kAppData);
+    for (const std::string edition : {"FSX", "PREPAR3D V4.x"}) {
+        for (std::size_t wrong = 0; wrong < zorvanta::kStoredChoices.size(); ++wrong) {
+            const std::string wrongName(zorvanta::kStoredChoices[wrong].valueName);
+            SCOPED_TRACE(edition + ", " + wrongName + " as a number");
+            TempFolder folder("wrongtype");
+            const std::string program = WriteConfig(folder, edition);
+            TestKey key(HKEY_LOCAL_MACHINE, ProductKey(edition));
+            OptionChoices expected;
+            for (std::size_t i = 0; i < zorvanta::kStoredChoices.size(); ++i) {
+                const std::string name(zorvanta::kStoredChoices[i].valueName);
+                if (i == wrong) {
+                    key.SetDword(name, 1);
+                    expected.Check(zorvanta::kStoredChoices[i].defaultRadio);
+                } else {
+                    key.SetString(name, texts[i]);
+                    expected.Check(loaded[i]);
+                }
+            }
+
+            const Startup s = RunStartup(program);
+            EXPECT_THAT(Texts(s.messages), testing::ElementsAre("error: " + InvalidTypeReport(wrongName)));
+            EXPECT_EQ(s.window.choices, expected);
+            const bool fsx = edition == "FSX";
+            EXPECT_EQ(s.window.lodGroupHidden, !fsx);
+            EXPECT_EQ(s.ctx.simConfigPath, fsx ? kAppData + kFsxCfg : "");
+        }
+    }
+}
+
+TEST(StartupChoices, SeveralWrongTypesAreReportedInLoadOrder) {
+    TempFolder folder("wrongtypes");
+    const std::string program = WriteConfig(folder, "FSX STEAM Edition");
+    TestKey key(HKEY_LOCAL_MACHINE, ProductKey("FSX STEAM Edition"));
+    key.SetRaw("LOD85", REG_MULTI_SZ, std::string("true\0\0", 6));
+    key.SetRaw("Season", REG_BINARY, "late");
+    key.SetString("Static", "false");
+    key.SetString("Lights", "true");
+
+    const Startup s = RunStartup(program);
+    EXPECT_THAT(Texts(s.messages),
+                testing::ElementsAre("error: " + InvalidTypeReport("Season"), "error: " + InvalidTypeReport("LOD85")));
+    EXPECT_EQ(s.window.choices,
+              Checked({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45}));
+    EXPECT_TRUE(s.window.lodGroupHidden);
+}
+
+// ---------------------------------------------------------------- APPDATA
+
+TEST(StartupAppData, PresentAbsentOrOfAWrongType) {
+    struct Case {
+        const char* what;
+        std::string edition;
+        std::optional<std::pair<DWORD, std::string>> appData;  // nothing: value absent
+        std::string simConfigPath;
+        std::vector<std::string> messages;
+    };
+    const std::vector<std::string> none;
+    const std::vector<std::string> wrongType{"error: " + InvalidTypeReport("APPDATA")};
+    const std::string one(4, '\0');
+    const Case cases[] = {
+        {"present", "FSX", std::make_pair(REG_SZ, kAppData + '\0'), kAppData + kFsxCfg, none},
+        {"expandable, taken as stored", "FSX",
+         std::make_pair(REG_EXPAND_SZ, std::string("%USERPROFILE%\\AppData\\Roaming") + '\0'),
+         "%USERPROFILE%\\AppData\\Roaming" + kFsxCfg, none},
+        {"absent", "FSX", std::nullopt, "", none},
+        {"a number", "FSX", std::make_pair(REG_DWORD, one), "", wrongType},
+        {"present, other edition", "PREPAR3D V4.x", std::make_pair(REG_SZ, kAppData + '\0'), "", none},
+        {"a number, other edition", "PREPAR3D V2.x", std::make_pair(REG_DWORD, one), "", wrongType},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + c.edition);
+        TempFolder folder("appdata");
+        const std::string program = WriteConfig(folder, c.edition);
+        AppDataOverride appData(std::nullopt);
+        if (c.appData) SetAppDataRaw(c.appData->first, c.appData->second);
+
+        const Startup s = RunStartup(program);
+        EXPECT_EQ(s.ctx.simConfigPath, c.simConfigPath);
+        EXPECT_EQ(Texts(s.messages), c.messages);
+        // Start-up went on to its end either way.
+        EXPECT_EQ(s.window.choices, kDefaults);
+        EXPECT_EQ(s.window.lodGroupHidden, c.edition != "FSX");
+    }
+}
+
+}  // namespace
