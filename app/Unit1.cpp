@@ -418,6 +418,7 @@ void TForm1::FormShow(HWND) {
 void TForm1::Image1MouseMove(HWND, WPARAM Shift, int, int) {
     // Only with the left button held: otherwise Wine's move loop would follow the bare pointer.
     if (!(Shift & MK_LBUTTON)) return;
+    pressedOnBackground_ = false;  // the move loop takes the button's release
     ReleaseCapture();
     SendMessageA(Handle_, WM_SYSCOMMAND, 0xF012, 0);
 }
@@ -538,8 +539,17 @@ void TForm1::MoveFocus(bool forward) {
         next = forward ? 0 : n - 1;
     else
         next = (static_cast<std::size_t>(it - stops.begin()) + (forward ? 1 : n - 1)) % n;
+    FocusByKeyboard(stops[next]);
+}
+
+// Keyboard use shows the focus rectangle from then on, as in a dialog.
+void TForm1::FocusByKeyboard(HWND control) {
+    HWND previous = GetFocus();
     SendMessageA(Handle_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    SetFocus(stops[next]);
+    SetFocus(control);
+    // A focus rectangle that was hidden when drawn cannot be taken away by inverting it again.
+    if (previous && previous != control) InvalidateRect(previous, nullptr, TRUE);
+    InvalidateRect(control, nullptr, TRUE);
 }
 
 bool TForm1::PreTranslateMessage(const MSG& msg) {
@@ -559,9 +569,8 @@ bool TForm1::PreTranslateMessage(const MSG& msg) {
             if (row && row->kind == Kind::RadioButton) {
                 HWND other = RadioHandle(zorvanta::Partner(row->radio));
                 if (IsWindowEnabled(other)) {
-                    SendMessageA(Handle_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-                    SetFocus(other);
                     CheckRadio(zorvanta::Partner(row->radio));
+                    FocusByKeyboard(other);
                 }
                 return true;
             }
@@ -579,6 +588,11 @@ bool TForm1::PreTranslateMessage(const MSG& msg) {
 }
 
 // ---- painting and messages ----
+
+// Only the uncovered background picture reacts to the mouse; no control's rectangle does.
+bool TForm1::OverBackground(POINT pt) const {
+    return ChildWindowFromPointEx(Handle_, pt, CWP_SKIPINVISIBLE) == Handle_;
+}
 
 void TForm1::Paint() {
     PAINTSTRUCT ps;
@@ -655,10 +669,17 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             return 1;  // the background picture covers everything
-        case WM_MOUSEMOVE: {
-            // Only the uncovered background counts; a control's rectangle never starts a drag.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: {
+            // A press on a control that lets the mouse through (the path line, a group box frame)
+            // must not turn into a drag when the pointer then leaves the control.
             POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            if (ChildWindowFromPointEx(Handle_, pt, CWP_SKIPINVISIBLE) == Handle_)
+            pressedOnBackground_ = msg == WM_LBUTTONDOWN && OverBackground(pt);
+            return 0;
+        }
+        case WM_MOUSEMOVE: {
+            POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            if (OverBackground(pt) && (pressedOnBackground_ || !(wParam & MK_LBUTTON)))
                 RunHandler([&] { Image1MouseMove(Handle_, wParam, pt.x, pt.y); });
             return 0;
         }

@@ -101,12 +101,14 @@ private:
     HBRUSH ControlColors(HDC dc, HWND control);
     void DrawGlyphButton(const DRAWITEMSTRUCT& item);
     void Paint();
+    bool OverBackground(POINT pt) const;
     void Close();
     void Explain(zorvanta::Radio radio);
     HWND RadioHandle(zorvanta::Radio radio) const;
     HWND PanelHandle(zorvanta::PreviewPanel panel) const;
     std::vector<HWND> TabStops() const;
     void MoveFocus(bool forward);
+    void FocusByKeyboard(HWND control);
     // The framework's error report around every handler.
     template <typename Fn>
     void RunHandler(Fn&& fn);
@@ -115,6 +117,7 @@ private:
     HINSTANCE instance_ = nullptr;
     HWND toolTip_ = nullptr;
     HWND lastFocus_ = nullptr;
+    bool pressedOnBackground_ = false;
     HFONT defaultFont_ = nullptr;
     HFONT boldFont_ = nullptr;
     HFONT radioFont_ = nullptr;
