@@ -227,7 +227,9 @@ TEST(StartupChoices, StoredValuesSelectOnlyTheirExactWords) {
         for (const auto& [name, text] : values) {  // the load never rewrites what it read
             const auto stored = key.Get(name);
             EXPECT_EQ(stored.has_value(), text != nullptr) << name;
-            if (stored && text) EXPECT_EQ(*stored, std::make_pair(c.type, std::string(text) + '\0')) << name;
+            if (stored && text) {
+                EXPECT_EQ(*stored, std::make_pair(c.type, std::string(text) + '\0')) << name;
+            }
         }
     }
 }
