@@ -1,0 +1,533 @@
+#include "driver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "app/control_ids.h"
+#include "core/plan.h"
+
+namespace gui {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr UINT kSendTimeoutMs = 2000;
+
+LRESULT SendTimeout(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(h, msg, w, l, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)) return 0;
+    return static_cast<LRESULT>(result);
+}
+
+// Wine maps the Linux root to drive Z:.
+std::string WindowsPathOf(const std::string& unixPath) {
+    std::string p = "Z:" + unixPath;
+    std::replace(p.begin(), p.end(), '/', '\\');
+    return p;
+}
+
+std::string ClassName(HWND h) {
+    char buf[256] = {};
+    GetClassNameA(h, buf, sizeof buf);
+    return buf;
+}
+
+std::string WindowText(HWND h) {
+    std::vector<char> buf(8192);
+    const LRESULT n = SendTimeout(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()));
+    return std::string(buf.data(), static_cast<std::size_t>(std::max<LRESULT>(n, 0)));
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = fd.cFileName;
+            if (name == "." || name == "..") continue;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + name + "\\");
+            else DeleteFileA((folder + name).c_str());
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+void MakeFolders(const std::string& path) {  // every folder of a path ending in a backslash
+    for (std::size_t i = 3; i < path.size(); ++i)
+        if (path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+}
+
+std::vector<HWND> TopLevelOf(DWORD pid) {
+    struct Ctx {
+        DWORD pid;
+        std::vector<HWND> found;
+    } ctx{pid, {}};
+    EnumWindows(
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(h, &owner);
+            if (owner == c->pid) c->found.push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+int g_unixCalls = 0;
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs, int stepMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (pred()) return true;
+        if (Clock::now() >= end) return false;
+        Sleep(stepMs);
+    }
+}
+
+// ---- Linux side ----
+
+bool RunUnix(const std::string& command, int timeoutMs) {
+    // A Linux program started from Wine gives no process handle to wait on: the script
+    // reports its end through a marker file.
+    const std::string base = "/tmp/zvgui-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++g_unixCalls);
+    const std::string script = base + ".sh", marker = base + ".done";
+    const std::string body = "(" + command + ") >/dev/null 2>&1\necho $? >" + marker + ".tmp\nmv " + marker +
+                             ".tmp " + marker + "\n";
+    if (!WriteFile(WindowsPathOf(script), body)) return false;
+    std::string cmdline = "Z:\\bin\\sh " + script;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    if (pi.hThread) CloseHandle(pi.hThread);
+    const std::string winMarker = WindowsPathOf(marker);
+    const bool done = WaitUntil([&] { return Exists(winMarker); }, timeoutMs, 5);
+    const auto rc = ReadFile(winMarker);
+    DeleteFileA(winMarker.c_str());
+    DeleteFileA(WindowsPathOf(script).c_str());
+    return done && rc && rc->rfind("0", 0) == 0;
+}
+
+bool MouseMove(int x, int y) {
+    return RunUnix("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+}
+bool MouseDown(int button) { return RunUnix("xdotool mousedown " + std::to_string(button)); }
+bool MouseUp(int button) { return RunUnix("xdotool mouseup " + std::to_string(button)); }
+bool MouseClick(int x, int y, int button) {
+    return RunUnix("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
+                   std::to_string(button));
+}
+bool Key(const std::string& keys) { return RunUnix("xdotool key " + keys); }
+
+void Screenshot(const std::string& name) {
+    const std::string dir = ZV_SCREENSHOT_DIR;
+    RunUnix("mkdir -p '" + dir + "' && import -window root '" + dir + "/" + name + ".png'", 20000);
+}
+
+COLORREF Pixels::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return RGB(rgb[i], rgb[i + 1], rgb[i + 2]);
+}
+
+std::optional<Pixels> CaptureScreen() {
+    const std::string file = "/tmp/zvgui-" + std::to_string(GetCurrentProcessId()) + "-screen.ppm";
+    if (!RunUnix("import -window root -depth 8 'ppm:" + file + "'", 20000)) return std::nullopt;
+    const auto bytes = ReadFile(WindowsPathOf(file));
+    DeleteFileA(WindowsPathOf(file).c_str());
+    if (!bytes) return std::nullopt;
+    // P6 header: magic, width, height, maximum, each separated by white space.
+    Pixels p;
+    int maxval = 0, consumed = 0;
+    if (std::sscanf(bytes->c_str(), "P6 %d %d %d%n", &p.width, &p.height, &maxval, &consumed) != 3 || maxval != 255)
+        return std::nullopt;
+    const std::size_t start = static_cast<std::size_t>(consumed) + 1;
+    const std::size_t size = static_cast<std::size_t>(p.width) * p.height * 3;
+    if (bytes->size() < start + size) return std::nullopt;
+    p.rgb.assign(bytes->begin() + start, bytes->begin() + start + size);
+    return p;
+}
+
+// ---- Registry and files ----
+
+std::string ProductKeyOf(const std::string& editionText) {
+    return "SOFTWARE\\trevalix\\Zorvanta - " + editionText;
+}
+
+void CreateProductKey(const std::string& editionText, const std::vector<RegValue>& values) {
+    DeleteProductKey(editionText);
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, ProductKeyOf(editionText).c_str(), 0, nullptr, 0,
+                        KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    for (const RegValue& v : values) {
+        std::string data = v.data;
+        if (v.type == REG_SZ || v.type == REG_EXPAND_SZ) data.push_back('\0');
+        RegSetValueExA(key, v.name.c_str(), 0, v.type, reinterpret_cast<const BYTE*>(data.data()),
+                       static_cast<DWORD>(data.size()));
+    }
+    RegCloseKey(key);
+}
+
+void DeleteProductKey(const std::string& editionText) {
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, ProductKeyOf(editionText).c_str(), KEY_WOW64_32KEY, 0);
+}
+
+std::optional<RegValue> ReadProductValue(const std::string& editionText, const std::string& name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, ProductKeyOf(editionText).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD type = 0, size = 0;
+    std::optional<RegValue> result;
+    if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        std::string data(size, '\0');
+        if (RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
+            ERROR_SUCCESS) {
+            data.resize(size);
+            if ((type == REG_SZ || type == REG_EXPAND_SZ) && !data.empty() && data.back() == '\0') data.pop_back();
+            result = RegValue{name, type, data};
+        }
+    }
+    RegCloseKey(key);
+    return result;
+}
+
+std::string AppDataFolder() {
+    char buf[MAX_PATH] = {};
+    DWORD size = sizeof buf;
+    if (RegGetValueA(HKEY_CURRENT_USER, "Volatile Environment", "APPDATA", RRF_RT_REG_SZ, nullptr, buf, &size) !=
+        ERROR_SUCCESS)
+        return {};
+    return buf;
+}
+
+std::string FsxCfgPath() { return AppDataFolder() + "\\Microsoft\\FSX\\FSX.cfg"; }
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char buf[65536];
+    DWORD n = 0;
+    while (::ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) bytes.append(buf, n);
+    CloseHandle(h);
+    return bytes;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD n = 0;
+    const bool ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) && n == bytes.size();
+    CloseHandle(h);
+    return ok;
+}
+
+FsxCfg::FsxCfg(const std::string& content) : saved_(ReadFile(FsxCfgPath())) {
+    MakeFolders(FsxCfgPath());
+    WriteFile(FsxCfgPath(), content);
+}
+
+FsxCfg::~FsxCfg() {
+    if (saved_) WriteFile(FsxCfgPath(), *saved_);
+    else DeleteFileA(FsxCfgPath().c_str());
+}
+
+// ---- Installation ----
+
+Installation::Installation(std::optional<std::string> edition, const std::string& folderName)
+    : edition_(std::move(edition)) {
+    static int count = 0;
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    folder_ = std::string(temp) + "zvgui-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count) +
+              (folderName.empty() ? "" : "-" + folderName) + "\\";
+    RemoveTree(folder_);
+    MakeFolders(SceneryFolder());
+    std::string program = ZV_PROGRAM;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    CopyFileA(program.c_str(), Program().c_str(), FALSE);
+    if (edition_) WriteFile(folder_ + "config.ini", "[General]\r\nVersion=" + *edition_ + "\r\n");
+    // Each scenery file under one of its names; the late-season state with all extras off.
+    for (const auto& file : zorvanta::SceneryFiles()) {
+        const bool active = file.activeWhen == zorvanta::NetRule::LateSeason;
+        WriteFile(SceneryFolder() + std::string(file.baseName) + (active ? ".bgl" : ".off"), "BGL");
+    }
+}
+
+Installation::~Installation() { RemoveTree(folder_); }
+
+std::vector<std::string> Installation::SceneryNames() const {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((SceneryFolder() + "*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- App ----
+
+App::App(const std::string& program) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::string cmdline = "\"" + program + "\"";
+    // Started from another folder: the program must find its files by its own path.
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    if (!CreateProcessA(program.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, temp, &si, &pi)) return;
+    CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    pid_ = pi.dwProcessId;
+    tid_ = pi.dwThreadId;
+    WaitForInputIdle(process_, 10000);
+    WaitUntil([&] { return main_ != nullptr || HasMessageBox(); } , 10000);
+}
+
+App::~App() {
+    if (!process_) return;
+    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, 5000);
+    }
+    CloseHandle(process_);
+}
+
+HWND App::Main(int timeoutMs) {
+    WaitUntil(
+        [&] {
+            for (HWND h : TopLevelOf(pid_))
+                if (ClassName(h) == "TForm1" && IsWindowVisible(h)) {
+                    main_ = h;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    return main_;
+}
+
+HWND App::MessageBoxWindow(int timeoutMs) {
+    HWND box = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND h : TopLevelOf(pid_))
+                if (ClassName(h) == "#32770" && IsWindowVisible(h)) {
+                    box = h;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    return box;
+}
+
+bool App::HasMessageBox() {
+    for (HWND h : TopLevelOf(pid_))
+        if (ClassName(h) == "#32770" && IsWindowVisible(h)) return true;
+    // Remember the main window on the way.
+    for (HWND h : TopLevelOf(pid_))
+        if (ClassName(h) == "TForm1" && IsWindowVisible(h)) main_ = h;
+    return false;
+}
+
+std::optional<DWORD> App::WaitExit(int timeoutMs) {
+    if (!process_ || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+bool App::Running() { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+HWND App::Control(int id) {
+    if (!main_) Main();
+    struct Ctx {
+        int id;
+        HWND found;
+    } ctx{id, nullptr};
+    EnumChildWindows(
+        main_,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(p);
+            if (GetDlgCtrlID(h) == c->id) {
+                c->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+Rect App::ClientRect(int id) {
+    RECT r{};
+    GetWindowRect(Control(id), &r);
+    POINT origin{0, 0};
+    ClientToScreen(main_, &origin);
+    return {r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top};
+}
+
+Rect App::ParentRect(int id) {
+    HWND h = Control(id);
+    RECT r{}, pr{};
+    GetWindowRect(h, &r);
+    GetWindowRect(GetAncestor(h, GA_PARENT), &pr);
+    return {r.left - pr.left, r.top - pr.top, r.right - r.left, r.bottom - r.top};
+}
+
+POINT App::ScreenCenter(int id) {
+    RECT r{};
+    GetWindowRect(Control(id), &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+std::string App::Text(int id) { return WindowText(Control(id)); }
+bool App::Visible(int id) { return IsWindowVisible(Control(id)) != FALSE; }
+bool App::StyleVisible(int id) { return (Style(id) & WS_VISIBLE) != 0; }
+bool App::Enabled(int id) { return IsWindowEnabled(Control(id)) != FALSE; }
+bool App::Checked(int id) { return SendTimeout(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+LONG App::Style(int id) { return GetWindowLongA(Control(id), GWL_STYLE); }
+std::string App::ClassOf(int id) { return ClassName(Control(id)); }
+
+HWND App::Focus() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(tid_, &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+RECT App::MainScreenRect() {
+    RECT r{};
+    GetWindowRect(Main(), &r);
+    return r;
+}
+
+zorvanta::OptionChoices App::Choices() {
+    zorvanta::OptionChoices c;
+    for (std::size_t i = 0; i < zorvanta::kRadioCount; ++i)
+        c.checked[i] = Checked(RadioId(static_cast<zorvanta::Radio>(i)));
+    return c;
+}
+
+void App::PostPress(int id, int button, std::optional<POINT> releaseAt) {
+    HWND h = Control(id);
+    RECT r{};
+    GetClientRect(h, &r);
+    const POINT at{r.right / 2, r.bottom / 2};
+    const POINT up = releaseAt.value_or(at);
+    UINT down = WM_LBUTTONDOWN, release = WM_LBUTTONUP;
+    WPARAM keys = MK_LBUTTON;
+    if (button == 2) down = WM_MBUTTONDOWN, release = WM_MBUTTONUP, keys = MK_MBUTTON;
+    if (button == 3) down = WM_RBUTTONDOWN, release = WM_RBUTTONUP, keys = MK_RBUTTON;
+    PostMessageA(h, down, keys, MAKELPARAM(at.x, at.y));
+    PostMessageA(h, release, 0, MAKELPARAM(static_cast<WORD>(up.x), static_cast<WORD>(up.y)));
+    Settle();
+}
+
+void App::PostClick(int id) {
+    PostMessageA(Control(id), BM_CLICK, 0, 0);
+}
+
+void App::Settle() {
+    // A sent message is handled before posted ones, so one round trip is not enough: each
+    // round trip after the first lets the program take at least one more posted message.
+    for (int i = 0; i < 4; ++i) SendTimeout(main_, WM_NULL, 0, 0);
+    Sleep(30);
+    for (int i = 0; i < 2; ++i) SendTimeout(main_, WM_NULL, 0, 0);
+}
+
+void App::SettleInput() {
+    Sleep(150);
+    Settle();
+}
+
+int RadioId(zorvanta::Radio r) {
+    switch (r) {
+        case zorvanta::Radio::SeasonEarly: return IDC_RADIO_SEASON_EARLY;
+        case zorvanta::Radio::SeasonLate: return IDC_RADIO_SEASON_LATE;
+        case zorvanta::Radio::StaticActivated: return IDC_RADIO_STATIC_ACTIVATED;
+        case zorvanta::Radio::StaticDeactivated: return IDC_RADIO_STATIC_DEACTIVATED;
+        case zorvanta::Radio::LightsOn: return IDC_RADIO_LIGHTS_ON;
+        case zorvanta::Radio::LightsOff: return IDC_RADIO_LIGHTS_OFF;
+        case zorvanta::Radio::Lod85: return IDC_RADIO_LOD_85;
+        case zorvanta::Radio::Lod45: return IDC_RADIO_LOD_45;
+    }
+    return 0;
+}
+
+std::string Describe(const zorvanta::OptionChoices& c) {
+    static const char* names[] = {"early", "late", "activated", "deactivated", "on", "off", "8.5", "4.5"};
+    std::string s;
+    for (std::size_t i = 0; i < zorvanta::kRadioCount; ++i)
+        if (c.checked[i]) s += std::string(s.empty() ? "" : ", ") + names[i];
+    return "{" + s + "}";
+}
+
+zorvanta::OptionChoices ChoicesOf(const std::vector<zorvanta::Radio>& checked) {
+    zorvanta::OptionChoices c;
+    for (auto r : checked) c.checked[static_cast<std::size_t>(r)] = true;
+    return c;
+}
+
+BoxContents ReadBox(HWND box) {
+    BoxContents b;
+    b.caption = WindowText(box);
+    for (HWND h = GetWindow(box, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h)) continue;
+        const std::string cls = ClassName(h);
+        const LONG style = GetWindowLongA(h, GWL_STYLE);
+        if (cls == "Button") b.buttons.push_back(WindowText(h));
+        else if (cls == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
+            // Wine keeps the icon control of a box without icon, empty.
+            b.icon = SendTimeout(h, STM_GETICON, 0, 0) != 0;
+            GetWindowRect(h, &b.iconRect);
+        } else if (cls == "Static" && GetDlgCtrlID(h) == 0xFFFF) b.text = WindowText(h);
+    }
+    return b;
+}
+
+bool ShowsStopIcon(const BoxContents& box) {
+    if (!box.icon) return false;
+    const auto screen = CaptureScreen();
+    if (!screen) return false;
+    int red = 0;
+    for (int y = box.iconRect.top; y < box.iconRect.bottom; ++y)
+        for (int x = box.iconRect.left; x < box.iconRect.right; ++x) {
+            const COLORREF p = screen->At(x, y);
+            if (GetRValue(p) > 160 && GetGValue(p) < 90 && GetBValue(p) < 90) ++red;
+        }
+    return red > 50;
+}
+
+std::string Hex(const std::string& s) {
+    std::string out;
+    char buf[8];
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+        else {
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+}  // namespace gui

@@ -1,0 +1,197 @@
+#pragma once
+// Drives the real program from a second Windows process: prepares an installation folder,
+// starts the program, finds its controls, sends input and reads the window back.
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/choices.h"
+
+namespace gui {
+
+inline const char kTitle[] = "Zorvanta - config tool";
+
+// Polls until pred() holds or the time is up.
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000, int stepMs = 10);
+
+// ---- The Linux side (xdotool, ImageMagick) -------------------------------------------
+
+// Runs a shell command on the Linux side and waits for it (bounded); true when it exited 0.
+bool RunUnix(const std::string& command, int timeoutMs = 10000);
+
+// Real X input through xdotool, in screen coordinates.
+bool MouseMove(int x, int y);
+bool MouseDown(int button);
+bool MouseUp(int button);
+bool MouseClick(int x, int y, int button = 1);
+bool Key(const std::string& keys);  // e.g. "Tab", "Down", "Escape"
+
+// Saves the whole screen as <screenshot dir>/<name>.png for a person to look at.
+void Screenshot(const std::string& name);
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    COLORREF At(int x, int y) const;
+};
+// The whole screen as it is now.
+std::optional<Pixels> CaptureScreen();
+
+// ---- Registry and files in the prefix --------------------------------------------------
+
+// The product key for an edition text, in the 32-bit view.
+std::string ProductKeyOf(const std::string& editionText);
+
+struct RegValue {
+    std::string name;
+    DWORD type = REG_SZ;
+    std::string data;  // a string's text without its NUL; raw bytes otherwise
+};
+
+void CreateProductKey(const std::string& editionText, const std::vector<RegValue>& values);
+void DeleteProductKey(const std::string& editionText);
+// nothing when the key or the value is missing
+std::optional<RegValue> ReadProductValue(const std::string& editionText, const std::string& name);
+
+// The product key with these values for the life of the object.
+class ProductKey {
+public:
+    ProductKey(std::string editionText, const std::vector<RegValue>& values) : edition_(std::move(editionText)) {
+        CreateProductKey(edition_, values);
+    }
+    ~ProductKey() { DeleteProductKey(edition_); }
+    ProductKey(const ProductKey&) = delete;
+    ProductKey& operator=(const ProductKey&) = delete;
+
+private:
+    std::string edition_;
+};
+
+// The user's application-data folder as the program finds it.
+std::string AppDataFolder();
+std::string FsxCfgPath();
+
+std::optional<std::string> ReadFile(const std::string& path);
+bool WriteFile(const std::string& path, const std::string& bytes);
+
+// The simulator's FSX.cfg with the given content; the old one comes back afterwards.
+class FsxCfg {
+public:
+    explicit FsxCfg(const std::string& content);
+    ~FsxCfg();
+    FsxCfg(const FsxCfg&) = delete;
+    FsxCfg& operator=(const FsxCfg&) = delete;
+    std::optional<std::string> Read() const { return ReadFile(FsxCfgPath()); }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// A throw-away add-on folder: a copy of the program, optionally config.ini, and Scenery.
+class Installation {
+public:
+    // edition: the Version line of config.ini; nothing: no config.ini at all.
+    explicit Installation(std::optional<std::string> edition, const std::string& folderName = "");
+    ~Installation();
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+
+    const std::string& Folder() const { return folder_; }  // ends in a backslash
+    std::string Program() const { return folder_ + "ZorvantaConfig.exe"; }
+    std::string SceneryFolder() const { return folder_ + "Scenery\\"; }
+    // Edition text the program will derive (config.ini absent: "false").
+    std::string EditionText() const { return edition_.value_or("false"); }
+
+    // File names in Scenery, sorted.
+    std::vector<std::string> SceneryNames() const;
+
+private:
+    std::optional<std::string> edition_;
+    std::string folder_;
+};
+
+// ---- The running program ---------------------------------------------------------------
+
+struct Rect {
+    int left, top, width, height;
+    bool operator==(const Rect&) const = default;
+};
+
+class App {
+public:
+    // Starts the program and waits for its main window or for a message box.
+    explicit App(const std::string& program);
+    ~App();  // ends the program if it still runs
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    bool Started() const { return process_ != nullptr; }
+    DWORD Pid() const { return pid_; }
+    // The visible main window; waits for it.
+    HWND Main(int timeoutMs = 5000);
+    // A visible message box of the program; waits for it.
+    HWND MessageBoxWindow(int timeoutMs = 5000);
+    bool HasMessageBox();
+    // Waits for the program to end; its exit code.
+    std::optional<DWORD> WaitExit(int timeoutMs = 5000);
+    bool Running();
+
+    // All descendants of the main window by control ID (found again after each call).
+    HWND Control(int id);
+    // Position relative to the client origin of the main window.
+    Rect ClientRect(int id);
+    // Position relative to the top-left corner of the control's parent.
+    Rect ParentRect(int id);
+    POINT ScreenCenter(int id);
+    std::string Text(int id);
+    bool Visible(int id);       // really visible on the screen
+    bool StyleVisible(int id);  // WS_VISIBLE of the control itself
+    bool Enabled(int id);
+    bool Checked(int id);
+    LONG Style(int id);
+    std::string ClassOf(int id);
+    HWND Focus();
+    RECT MainScreenRect();
+
+    // The checked state of the eight radio buttons, in the order of core's Radio.
+    zorvanta::OptionChoices Choices();
+
+    // Mouse messages posted straight to a control, at its centre (or at a client point).
+    void PostPress(int id, int button, std::optional<POINT> releaseAt = std::nullopt);
+    void PostClick(int id);  // BM_CLICK
+    // Lets the program handle what was posted and sent so far.
+    void Settle();
+    // The same after real X input, which reaches the program a little later.
+    void SettleInput();
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0, tid_ = 0;
+    HWND main_ = nullptr;
+};
+
+// The radio buttons' control IDs in the order of core's Radio.
+int RadioId(zorvanta::Radio r);
+std::string Describe(const zorvanta::OptionChoices& c);
+zorvanta::OptionChoices ChoicesOf(const std::vector<zorvanta::Radio>& checked);
+
+// Message box contents.
+struct BoxContents {
+    std::string caption;
+    std::string text;
+    bool icon = false;
+    RECT iconRect{};  // on the screen
+    std::vector<std::string> buttons;
+};
+BoxContents ReadBox(HWND box);
+// Whether the box's icon is the red stop sign (as drawn on the screen).
+bool ShowsStopIcon(const BoxContents& box);
+
+std::string Hex(const std::string& s);  // for failure messages with 8-bit texts
+
+}  // namespace gui

@@ -1,0 +1,243 @@
+// Explanations and previews: what a press on each radio button shows, and what it checks.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "app/control_ids.h"
+#include "driver.h"
+
+namespace {
+
+using gui::App;
+using gui::Installation;
+using zorvanta::Radio;
+
+// The explanation texts, character for character.
+constexpr char kEarlyText[] =
+    "During the early season both bases have their sea ice runway active.Both are located in "
+    "a convenient distance from the base and in case of Mario Zuchelli offer the seasons "
+    "only possibility to access the base from the \"outside world\" using Hercules C-130 "
+    "aircraft.";
+static_assert(sizeof kEarlyText - 1 == 263);
+constexpr char kLateText[] =
+    "During the late season McMurdo's (ski-) aircraft operations are transferred to Williams "
+    "Field while wheeled aircraft operations transfers to Pegasus Ice Runway. Although above "
+    "seawater both are on permanent ice and therefore not by the annual sea ice melting. The "
+    "large sea ice runways near Mario Zuchelli have to be closed completely. Fixed wind "
+    "operations then either run from nearby Enigma Lake or Browning Pass and are usually "
+    "limited to Twin Otters on skis.";
+static_assert(sizeof kLateText - 1 == 462);
+constexpr char kLightsText[] =
+    "Approach lights in Mc Murdo are usually switched on when visibility is bad while flying "
+    "at night is rather rare. Please note even if the approach lights are switched on, there "
+    "are no lights along the runways/taxiways/aprons itself! There is little advantage in "
+    "using runway lighting in the snow because most flight operations are done in 24 hour "
+    "daylight and the glare off the snow makes seeing lights difficult. In McMurdo black "
+    "flags are used for runway markings.";
+static_assert(sizeof kLightsText - 1 == 465);
+constexpr char kActivatedText[] =
+    "This will activated all available static aircraft.";
+static_assert(sizeof kActivatedText - 1 == 50);
+constexpr char kDeactivatedText[] =
+    "This will remove all static aircraft.";
+static_assert(sizeof kDeactivatedText - 1 == 37);
+constexpr char kLod85Text[] =
+    "This will enhance the LOD radius to 8.5, which means that terrain in the distance looks "
+    "much crisper and not so blurry anymore. This is important feature when flying close to "
+    "the pole, for example around McMurdo. Please note that this setting should be used with "
+    "caution because outside the Arctic it can cause your FSX to run out of memory easily! "
+    "It is recommended to set it back to normal before flying somewhere else than "
+    "Zarizerida. For more information check the FAQ's chapter in the manual.";
+static_assert(sizeof kLod85Text - 1 == 497);
+constexpr char kLod45Text[] =
+    "This will set your LOD radius to normal (4.5) meaning the terrain will be more blurry "
+    "again when flying close to the poles. For more information check the FAQ'S chapter in "
+    "the manual. ";
+static_assert(sizeof kLod45Text - 1 == 184);
+
+constexpr std::array kPanels{IDC_PANEL_SEASON_EARLY, IDC_PANEL_SEASON_LATE, IDC_PANEL_LIGHTS, IDC_PANEL_LOD,
+                             IDC_PANEL_STATIC};
+
+struct Explained {
+    Radio radio;
+    const char* name;
+    const char* text;
+    int panel;
+};
+
+constexpr Explained kExplained[] = {
+    {Radio::SeasonEarly, "Early Season", kEarlyText, IDC_PANEL_SEASON_EARLY},
+    {Radio::SeasonLate, "Late Season", kLateText, IDC_PANEL_SEASON_LATE},
+    {Radio::LightsOn, "Lights On", kLightsText, IDC_PANEL_LIGHTS},
+    {Radio::LightsOff, "Lights Off", kLightsText, IDC_PANEL_LIGHTS},
+    {Radio::StaticActivated, "Activate Static", kActivatedText, IDC_PANEL_STATIC},
+    {Radio::StaticDeactivated, "Deactivate Static", kDeactivatedText, IDC_PANEL_STATIC},
+    {Radio::Lod85, "LOD 8.5", kLod85Text, IDC_PANEL_LOD},
+    {Radio::Lod45, "LOD 4.5", kLod45Text, IDC_PANEL_LOD},
+};
+
+const Explained& ExplainedOf(Radio r) {
+    for (const Explained& e : kExplained)
+        if (e.radio == r) return e;
+    return kExplained[0];
+}
+
+// The visible preview panels' IDs.
+std::vector<int> VisiblePanels(App& app) {
+    std::vector<int> visible;
+    for (int id : kPanels)
+        if (app.Visible(id)) visible.push_back(id);
+    return visible;
+}
+
+// The explanation and the one visible panel are those of the button last pressed.
+void ExpectShows(App& app, const Explained& e) {
+    EXPECT_EQ(app.Text(IDC_LABEL_MSG), e.text) << "explanation after a press on " << e.name;
+    EXPECT_EQ(VisiblePanels(app), std::vector<int>{e.panel}) << "visible panels after a press on " << e.name;
+}
+
+void ExpectShowsNothing(App& app) {
+    EXPECT_EQ(app.Text(IDC_LABEL_MSG), "");
+    EXPECT_EQ(VisiblePanels(app), std::vector<int>{});
+}
+
+// An FSX installation whose stored choices are the defaults, started.
+class Explanations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gui::MouseMove(0, 0);
+        gui::CreateProductKey("FSX", {{"Season", REG_SZ, "early"},
+                                      {"Static", REG_SZ, "true"},
+                                      {"Lights", REG_SZ, "false"},
+                                      {"LOD85", REG_SZ, "false"}});
+        app_.emplace(install_.Program());
+        ASSERT_TRUE(app_->Main()) << "the main window did not appear";
+        ExpectShowsNothing(*app_);
+    }
+    void TearDown() override {
+        app_.reset();
+        gui::DeleteProductKey("FSX");
+    }
+    Installation install_{"FSX"};
+    std::optional<App> app_;
+};
+
+TEST_F(Explanations, EachMouseButtonOnEachRadioShowsItsTextAndPanelAndOnlyLeftChecks) {
+    App& app = *app_;
+    // Neighbours in this order show different texts, so each press must run its own handler
+    // to pass; the right and middle passes meet checked and unchecked buttons, the left pass
+    // meets only unchecked ones.
+    constexpr Radio kOrder[] = {Radio::SeasonLate, Radio::LightsOn, Radio::SeasonEarly, Radio::LightsOff,
+                                Radio::StaticDeactivated, Radio::Lod85, Radio::StaticActivated, Radio::Lod45};
+    struct Pass {
+        int button;  // 1 left, 2 middle, 3 right
+        const char* name;
+    };
+    constexpr Pass kPasses[] = {{3, "right"}, {2, "middle"}, {1, "left"}};
+    std::array<bool, std::size(kPanels)> shot{};
+    for (const Pass& pass : kPasses) {
+        for (Radio r : kOrder) {
+            const Explained& e = ExplainedOf(r);
+            SCOPED_TRACE(std::string(pass.name) + " press on " + e.name);
+            const auto before = app.Choices();
+            app.PostPress(gui::RadioId(r), pass.button);
+            auto expected = before;
+            if (pass.button == 1) expected.Check(r);
+            EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(expected));
+            ExpectShows(app, e);
+            const auto panel = static_cast<std::size_t>(e.panel - IDC_PANEL_SEASON_EARLY);
+            if (pass.button == 1 && !shot[panel]) {
+                shot[panel] = true;
+                gui::Screenshot(std::string("preview-") + std::to_string(panel + 1) + "-" + e.name);
+            }
+        }
+    }
+    // Presses on buttons that are already checked show their text and panel again.
+    EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(gui::ChoicesOf({Radio::SeasonEarly, Radio::LightsOff,
+                                                                           Radio::StaticActivated, Radio::Lod45})));
+    for (Radio r : {Radio::SeasonEarly, Radio::LightsOff, Radio::StaticActivated, Radio::Lod45}) {
+        const Explained& e = ExplainedOf(r);
+        SCOPED_TRACE(std::string("left press on the checked ") + e.name);
+        const auto before = app.Choices();
+        app.PostPress(gui::RadioId(r), 1);
+        EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(before));
+        ExpectShows(app, e);
+    }
+}
+
+TEST_F(Explanations, ArrowKeysChangeTheCheckButNotTheExplanation) {
+    App& app = *app_;
+    app.PostPress(IDC_RADIO_SEASON_EARLY, 1);
+    ExpectShows(app, ExplainedOf(Radio::SeasonEarly));
+    ASSERT_EQ(app.Focus(), app.Control(IDC_RADIO_SEASON_EARLY)) << "a left press focuses the button";
+
+    ASSERT_TRUE(gui::Key("Down"));
+    EXPECT_TRUE(gui::WaitUntil([&] { return app.Checked(IDC_RADIO_SEASON_LATE); }, 3000))
+        << "the Down key moves the check to the late season";
+    app.SettleInput();
+    EXPECT_FALSE(app.Checked(IDC_RADIO_SEASON_EARLY));
+    ExpectShows(app, ExplainedOf(Radio::SeasonEarly));
+
+    ASSERT_TRUE(gui::Key("Up"));
+    EXPECT_TRUE(gui::WaitUntil([&] { return app.Checked(IDC_RADIO_SEASON_EARLY); }, 3000));
+    app.SettleInput();
+    ExpectShows(app, ExplainedOf(Radio::SeasonEarly));
+}
+
+TEST_F(Explanations, LeftPressReleasedOutsideTheButtonShowsButChangesNothing) {
+    App& app = *app_;
+    const RECT where = app.MainScreenRect();
+    // Posted messages, as automation tools send them: released far outside the button.
+    app.PostPress(IDC_RADIO_STATIC_DEACTIVATED, 1, POINT{-40, -30});
+    EXPECT_FALSE(app.Checked(IDC_RADIO_STATIC_DEACTIVATED));
+    EXPECT_TRUE(app.Checked(IDC_RADIO_STATIC_ACTIVATED));
+    ExpectShows(app, ExplainedOf(Radio::StaticDeactivated));
+
+    // Real X input: press on "Lights On", move to the empty right part of its group, release.
+    const POINT on = app.ScreenCenter(IDC_RADIO_LIGHTS_ON);
+    RECT box{};
+    GetWindowRect(app.Control(IDC_GROUPBOX3), &box);
+    ASSERT_TRUE(gui::MouseMove(on.x, on.y));
+    ASSERT_TRUE(gui::MouseDown(1));
+    ASSERT_TRUE(gui::MouseMove(box.right - 30, on.y));
+    ASSERT_TRUE(gui::MouseUp(1));
+    gui::MouseMove(0, 0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return app.Text(IDC_LABEL_MSG) == kLightsText; }, 3000));
+    app.SettleInput();
+    EXPECT_FALSE(app.Checked(IDC_RADIO_LIGHTS_ON));
+    EXPECT_TRUE(app.Checked(IDC_RADIO_LIGHTS_OFF));
+    ExpectShows(app, ExplainedOf(Radio::LightsOn));
+    const RECT after = app.MainScreenRect();
+    EXPECT_EQ(after.left, where.left) << "the window must not move";
+    EXPECT_EQ(after.top, where.top);
+}
+
+TEST(ExplanationsHiddenLodGroup, PressesWhereTheHiddenGroupWouldBeShowNothing) {
+    gui::MouseMove(0, 0);
+    Installation install("PREPAR3D V4.x");
+    gui::ProductKey key("PREPAR3D V4.x", {{"LOD85", REG_SZ, "true"}});
+    {
+        App app(install.Program());
+        ASSERT_TRUE(app.Main()) << "the main window did not appear";
+        ASSERT_FALSE(app.Visible(IDC_GROUPBOX1));
+        const RECT where = app.MainScreenRect();
+        for (int id : {IDC_RADIO_LOD_85, IDC_RADIO_LOD_45}) {
+            for (int button : {1, 2, 3}) {
+                SCOPED_TRACE("button " + std::to_string(button) + " on control " + std::to_string(id));
+                const POINT p = app.ScreenCenter(id);
+                ASSERT_TRUE(gui::MouseClick(p.x, p.y, button));
+                app.SettleInput();
+                ExpectShowsNothing(app);
+                EXPECT_TRUE(app.Checked(IDC_RADIO_LOD_85));
+                EXPECT_FALSE(app.Checked(IDC_RADIO_LOD_45));
+            }
+        }
+        gui::MouseMove(0, 0);
+        const RECT after = app.MainScreenRect();
+        EXPECT_EQ(after.left, where.left);
+        EXPECT_EQ(after.top, where.top);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,754 @@
+// The main window driven from outside: layout, start-up state, error report, focus and Tab
+// order, apply, closing and dragging.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "app/control_ids.h"
+#include "core/plan.h"
+#include "driver.h"
+
+namespace {
+
+using gui::App;
+using gui::Installation;
+using gui::ProductKey;
+using gui::Rect;
+using zorvanta::OptionChoices;
+using zorvanta::Radio;
+
+enum class Kind { Any, Label, PushButton, GroupBox, Radio, Memo };
+
+struct ControlRow {
+    int id;
+    const char* name;
+    int parent;  // 0: the main window
+    Rect rect;   // relative to the parent (the main window: its client origin)
+    Kind kind;
+    const char* caption;  // nullptr: not checked here
+    bool visible;
+};
+
+// The window's controls as designed.
+const ControlRow kControls[] = {
+    {IDC_IMAGE2, "Image2", 0, {752, 2, 32, 30}, Kind::Any, nullptr, true},
+    {IDC_LABEL_PATH, "Label_Path", 0, {256, 67, 520, 13}, Kind::Label, nullptr, true},
+    {IDC_PANEL_SEASON_EARLY, "Panel_Season_Early", 0, {256, 232, 513, 201}, Kind::Any, nullptr, false},
+    {IDC_PANEL_SEASON_LATE, "Panel_Season_Late", 0, {256, 232, 513, 201}, Kind::Any, nullptr, false},
+    {IDC_PANEL_LIGHTS, "Panel_Lights", 0, {256, 232, 513, 201}, Kind::Any, nullptr, false},
+    {IDC_PANEL_LOD, "Panel_LOD", 0, {256, 232, 513, 201}, Kind::Any, nullptr, false},
+    {IDC_PANEL_STATIC, "Panel_Static", 0, {256, 232, 513, 201}, Kind::Any, nullptr, false},
+    {IDC_BITBTN2, "BitBtn2", 0, {488, 479, 97, 25}, Kind::PushButton, "Close", true},
+    {IDC_BUTTON1, "Button1", 0, {608, 479, 153, 25}, Kind::PushButton, "Apply current settings", true},
+    {IDC_GROUPBOX2, "GroupBox2", 0, {254, 86, 251, 70}, Kind::GroupBox, " Season ", true},
+    {IDC_GROUPBOX3, "GroupBox3", 0, {503, 86, 267, 70}, Kind::GroupBox, " McMurdo Approach Lights ", true},
+    {IDC_GROUPBOX4, "GroupBox4", 0, {254, 153, 251, 70}, Kind::GroupBox, " Static aircraft ", true},
+    {IDC_GROUPBOX1, "GroupBox1", 0, {503, 153, 268, 70}, Kind::GroupBox, " LOD Radius (fix blurry terrain) ", true},
+    {IDC_LABEL_MSG, "Label_MSG", 0, {24, 128, 217, 177}, Kind::Memo, "", true},
+    {IDC_RADIO_SEASON_EARLY, "RadioButton_Season_Early", IDC_GROUPBOX2, {16, 24, 200, 17}, Kind::Radio,
+     "Early Season (Oct-Dec)", true},
+    {IDC_RADIO_SEASON_LATE, "RadioButton_Season_Late", IDC_GROUPBOX2, {16, 40, 200, 17}, Kind::Radio,
+     "Late Season (Jan-Mar)", true},
+    {IDC_RADIO_LIGHTS_ON, "RadioButton_Lights_ON", IDC_GROUPBOX3, {16, 24, 100, 17}, Kind::Radio, "Lights On", true},
+    {IDC_RADIO_LIGHTS_OFF, "RadioButton_Lights_OFF", IDC_GROUPBOX3, {16, 40, 100, 17}, Kind::Radio, "Lights Off",
+     true},
+    {IDC_RADIO_STATIC_ACTIVATED, "RadioButton_Static_Activated", IDC_GROUPBOX4, {16, 24, 185, 17}, Kind::Radio,
+     "Activate Static Aircraft", true},
+    {IDC_RADIO_STATIC_DEACTIVATED, "RadioButton_Static_Deactivated", IDC_GROUPBOX4, {16, 40, 225, 17},
+     Kind::Radio, "Deactivate Static Aircraft", true},
+    {IDC_RADIO_LOD_85, "RadioButton_LOD_85", IDC_GROUPBOX1, {16, 24, 209, 17}, Kind::Radio,
+     "Set LOD Radius to 8.5", true},
+    {IDC_RADIO_LOD_45, "RadioButton_LOD_45", IDC_GROUPBOX1, {16, 40, 233, 17}, Kind::Radio,
+     "Set LOD Radius back to normal (4.5)", true},
+    // Preview pictures: left at 43, right at 251 from the panel's left edge.
+    {IDC_IMAGE3 + 0, "Image3", IDC_PANEL_SEASON_EARLY, {43, 0, 200, 200}, Kind::Any, nullptr, true},
+    {IDC_IMAGE3 + 1, "Image4", IDC_PANEL_SEASON_EARLY, {251, 0, 200, 200}, Kind::Any, nullptr, true},
+    {IDC_IMAGE3 + 2, "Image5", IDC_PANEL_SEASON_LATE, {43, 0, 200, 200}, Kind::Any, nullptr, true},
+    {IDC_IMAGE3 + 3, "Image6", IDC_PANEL_SEASON_LATE, {251, 0, 200, 200}, Kind::Any, nullptr, true},
+    {IDC_IMAGE3 + 4, "Image7", IDC_PANEL_LIGHTS, {43, 8, 200, 144}, Kind::Any, nullptr, true},
+    {IDC_IMAGE3 + 5, "Image8", IDC_PANEL_LIGHTS, {251, 8, 200, 144}, Kind::Any, nullptr, true},
+    {IDC_IMAGE3 + 6, "Image9", IDC_PANEL_LOD, {43, 4, 200, 133}, Kind::Any, nullptr, true},
+    {IDC_IMAGE3 + 7, "Image10", IDC_PANEL_LOD, {251, 4, 200, 133}, Kind::Any, nullptr, true},
+    {IDC_IMAGE3 + 8, "Image11", IDC_PANEL_STATIC, {43, 5, 200, 129}, Kind::Any, nullptr, true},
+    {IDC_IMAGE3 + 9, "Image12", IDC_PANEL_STATIC, {251, 5, 200, 129}, Kind::Any, nullptr, true},
+};
+
+// Preview captions are sized to their text: only left, top and height are fixed.
+struct CaptionRow {
+    int id;
+    int parent;
+    int left, top;
+    const char* caption;
+};
+const CaptionRow kCaptions[] = {
+    {IDC_LABEL1 + 0, IDC_PANEL_LIGHTS, 115, 160, "Lights ON"},
+    {IDC_LABEL1 + 1, IDC_PANEL_LIGHTS, 323, 160, "Lights OFF"},
+    {IDC_LABEL1 + 2, IDC_PANEL_LOD, 99, 148, "LOD Raduis 8.5"},
+    {IDC_LABEL1 + 3, IDC_PANEL_LOD, 315, 148, "LOD Raduis 4.5"},
+    {IDC_LABEL1 + 4, IDC_PANEL_STATIC, 115, 141, "Activated"},
+    {IDC_LABEL1 + 5, IDC_PANEL_STATIC, 315, 141, "Deactivated"},
+};
+
+const int kPanelIds[] = {IDC_PANEL_SEASON_EARLY, IDC_PANEL_SEASON_LATE, IDC_PANEL_LIGHTS, IDC_PANEL_LOD,
+                         IDC_PANEL_STATIC};
+
+std::string RectText(const Rect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") " + std::to_string(r.width) + " x " +
+           std::to_string(r.height);
+}
+
+const OptionChoices kDefaults = gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOff,
+                                                Radio::Lod45});
+
+// Start-up leaves no explanation and no preview.
+void ExpectBlankExplanation(App& app) {
+    EXPECT_EQ(app.Text(IDC_LABEL_MSG), "");
+    for (int id : kPanelIds) EXPECT_FALSE(app.Visible(id)) << "panel " << id;
+}
+
+// ---- One start of an FSX installation for the read-only checks ----------------------------
+
+class StartedWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gui::MouseMove(0, 0);
+        install_ = new Installation("FSX");
+        key_ = new ProductKey("FSX", {{"Season", REG_SZ, "late"},
+                                      {"Static", REG_SZ, "false"},
+                                      {"Lights", REG_SZ, "true"},
+                                      {"LOD85", REG_SZ, "true"}});
+        app_ = new App(install_->Program());
+        if (app_->Main()) gui::Screenshot("window-fsx-started");
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        delete key_;
+        delete install_;
+    }
+    void SetUp() override { ASSERT_TRUE(app_->Main()) << "the main window did not appear"; }
+
+    static Installation* install_;
+    static ProductKey* key_;
+    static App* app_;
+};
+Installation* StartedWindow::install_ = nullptr;
+ProductKey* StartedWindow::key_ = nullptr;
+App* StartedWindow::app_ = nullptr;
+
+// First, before anything else moves the focus.
+TEST_F(StartedWindow, CloseButtonHasTheFocusAtStart) {
+    EXPECT_EQ(app_->Focus(), app_->Control(IDC_BITBTN2));
+}
+
+TEST_F(StartedWindow, IsABorderlessFixedWindowCentredOnTheScreenWithTheTitle) {
+    const HWND main = app_->Main();
+    char title[256] = {};
+    GetWindowTextA(main, title, sizeof title);
+    EXPECT_STREQ(title, gui::kTitle);
+    const LONG style = GetWindowLongA(main, GWL_STYLE);
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER |
+                       WS_DLGFRAME),
+              0)
+        << std::hex << style;
+    RECT client{}, outer{};
+    GetClientRect(main, &client);
+    GetWindowRect(main, &outer);
+    EXPECT_EQ(client.right, 787);
+    EXPECT_EQ(client.bottom, 538);
+    EXPECT_EQ(outer.right - outer.left, 787) << "no frame around the client area";
+    EXPECT_EQ(outer.bottom - outer.top, 538);
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_NEAR(outer.left, (screenW - 787) / 2, 1);
+    EXPECT_NEAR(outer.top, (screenH - 538) / 2, 1);
+    EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+TEST_F(StartedWindow, ControlsMatchTheLayoutTable) {
+    App& app = *app_;
+    for (const ControlRow& row : kControls) {
+        SCOPED_TRACE(row.name);
+        const HWND h = app.Control(row.id);
+        ASSERT_TRUE(h) << "no control with ID " << row.id;
+        const HWND parent = GetAncestor(h, GA_PARENT);
+        if (row.parent == 0) {
+            EXPECT_EQ(parent, app.Main());
+            EXPECT_EQ(RectText(app.ClientRect(row.id)), RectText(row.rect));
+        } else {
+            EXPECT_EQ(GetDlgCtrlID(parent), row.parent);
+            EXPECT_EQ(RectText(app.ParentRect(row.id)), RectText(row.rect));
+        }
+        EXPECT_EQ(app.StyleVisible(row.id), row.visible);
+        if (row.caption) {
+            EXPECT_EQ(app.Text(row.id), row.caption);
+        }
+
+        const LONG style = app.Style(row.id);
+        const std::string cls = app.ClassOf(row.id);
+        switch (row.kind) {
+            case Kind::Any: break;
+            case Kind::Label:
+                EXPECT_EQ(cls, "Static");
+                // Cut off at the right edge: no wrapping, no ellipsis.
+                EXPECT_TRUE((style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP || (style & SS_TYPEMASK) == SS_SIMPLE)
+                    << std::hex << style;
+                EXPECT_EQ(style & SS_ELLIPSISMASK, 0) << std::hex << style;
+                break;
+            case Kind::PushButton:
+                EXPECT_EQ(cls, "Button");
+                EXPECT_TRUE((style & BS_TYPEMASK) == BS_PUSHBUTTON || (style & BS_TYPEMASK) == BS_OWNERDRAW)
+                    << "a plain push button, not a default one; style " << std::hex << style;
+                EXPECT_TRUE(app.Enabled(row.id));
+                break;
+            case Kind::GroupBox:
+                EXPECT_EQ(cls, "Button");
+                EXPECT_EQ(style & BS_TYPEMASK, BS_GROUPBOX);
+                break;
+            case Kind::Radio:
+                EXPECT_EQ(cls, "Button");
+                EXPECT_TRUE((style & BS_TYPEMASK) == BS_AUTORADIOBUTTON || (style & BS_TYPEMASK) == BS_RADIOBUTTON)
+                    << std::hex << style;
+                EXPECT_TRUE(app.Enabled(row.id));
+                break;
+            case Kind::Memo:
+                EXPECT_EQ(cls, "Edit");
+                EXPECT_TRUE(style & ES_MULTILINE);
+                EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL), 0)
+                    << "no scroll bars, lines wrap; style " << std::hex << style;
+                EXPECT_FALSE(app.Enabled(row.id)) << "the memo is disabled";
+                break;
+        }
+    }
+    for (const CaptionRow& row : kCaptions) {
+        SCOPED_TRACE(row.caption);
+        ASSERT_TRUE(app.Control(row.id));
+        EXPECT_EQ(GetDlgCtrlID(GetAncestor(app.Control(row.id), GA_PARENT)), row.parent);
+        const Rect r = app.ParentRect(row.id);
+        EXPECT_EQ(r.left, row.left);
+        EXPECT_EQ(r.top, row.top);
+        EXPECT_EQ(r.height, 13);
+        EXPECT_GT(r.width, 20);
+        EXPECT_LT(r.width, 120);
+        EXPECT_EQ(app.Text(row.id), row.caption);
+        EXPECT_TRUE(app.StyleVisible(row.id));
+    }
+}
+
+TEST_F(StartedWindow, NeitherPanelsNorTheMemoAreTabStops) {
+    for (int id : kPanelIds) EXPECT_EQ(app_->Style(id) & WS_TABSTOP, 0) << "panel " << id;
+    EXPECT_FALSE(app_->Enabled(IDC_LABEL_MSG));
+}
+
+TEST_F(StartedWindow, ShowsTheFolderTheStoredChoicesAndNoExplanation) {
+    EXPECT_EQ(app_->Text(IDC_LABEL_PATH), install_->Folder());
+    EXPECT_EQ(gui::Describe(app_->Choices()),
+              gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn,
+                                            Radio::Lod85})));
+    ExpectBlankExplanation(*app_);
+    EXPECT_TRUE(app_->Visible(IDC_GROUPBOX1));
+    EXPECT_TRUE(app_->Enabled(IDC_RADIO_LOD_85));
+    EXPECT_TRUE(app_->Enabled(IDC_RADIO_LOD_45));
+}
+
+// Fonts cannot be read from another process under Wine; the caption colours show on screen.
+TEST_F(StartedWindow, GroupCaptionsAreDrawnInTheirColours) {
+    const auto screen = gui::CaptureScreen();
+    ASSERT_TRUE(screen) << "no screenshot";
+    struct Caption {
+        int box;
+        COLORREF colour;
+        const char* name;
+    };
+    const Caption captions[] = {{IDC_GROUPBOX2, RGB(128, 0, 0), "maroon"},
+                                {IDC_GROUPBOX3, RGB(0, 0, 128), "navy"},
+                                {IDC_GROUPBOX4, RGB(0, 128, 128), "teal"},
+                                {IDC_GROUPBOX1, RGB(0, 128, 0), "green"}};
+    for (const Caption& c : captions) {
+        SCOPED_TRACE(c.name);
+        RECT box{};
+        GetWindowRect(app_->Control(c.box), &box);
+        // The caption row: the top 14 pixel rows of the box, left part.
+        int close = 0, dark = 0;
+        for (int y = box.top; y < box.top + 14; ++y)
+            for (int x = box.left + 4; x < box.left + 200; ++x) {
+                const COLORREF p = screen->At(x, y);
+                const int dr = GetRValue(p) - GetRValue(c.colour), dg = GetGValue(p) - GetGValue(c.colour),
+                          db = GetBValue(p) - GetBValue(c.colour);
+                if (std::abs(dr) + std::abs(dg) + std::abs(db) < 60) ++close;
+                if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 60) ++dark;
+            }
+        EXPECT_GE(close, 10) << "caption pixels in the group's colour";
+        EXPECT_LE(dark, close / 4) << "caption drawn in black rather than in colour";
+    }
+}
+
+TEST_F(StartedWindow, ClosePictureShowsItsToolTip) {
+    const POINT p = app_->ScreenCenter(IDC_IMAGE2);
+    ASSERT_TRUE(gui::MouseMove(p.x - 3, p.y));
+    ASSERT_TRUE(gui::MouseMove(p.x, p.y));
+    std::string tip;
+    const bool shown = gui::WaitUntil(
+        [&] {
+            for (HWND h = FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); h;
+                 h = FindWindowExA(nullptr, h, "tooltips_class32", nullptr)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(h, &pid);
+                if (pid != app_->Pid() || !IsWindowVisible(h)) continue;
+                char buf[256] = {};
+                DWORD_PTR n = 0;
+                SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000,
+                                    &n);
+                tip = buf;
+                return true;
+            }
+            return false;
+        },
+        4000, 50);
+    gui::MouseMove(0, 0);
+    EXPECT_TRUE(shown) << "no tool tip over the close picture";
+    EXPECT_EQ(tip, "Close...");
+    EXPECT_TRUE(app_->Running());
+}
+
+// Last of the suite: it moves the focus.
+TEST_F(StartedWindow, TabVisitsTheButtonsThenTheCheckedRadioOfEachGroupAndEscapeDoesNothing) {
+    App& app = *app_;
+    app.Control(IDC_BITBTN2);
+    const int order[] = {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON,
+                         IDC_RADIO_STATIC_DEACTIVATED, IDC_BITBTN2};
+    ASSERT_EQ(app.Focus(), app.Control(IDC_BITBTN2));
+    for (int id : order) {
+        ASSERT_TRUE(gui::Key("Tab"));
+        EXPECT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(id); }, 2000))
+            << "expected the focus on control " << id << ", it is on " << GetDlgCtrlID(app.Focus());
+    }
+    ASSERT_TRUE(gui::Key("Escape"));
+    app.SettleInput();
+    EXPECT_TRUE(app.Running());
+    EXPECT_FALSE(app.HasMessageBox());
+    EXPECT_EQ(app.Focus(), app.Control(IDC_BITBTN2));
+}
+
+TEST(TabOrder, WithoutTheLodGroupTabGoesFromSeasonToLights) {
+    gui::MouseMove(0, 0);
+    Installation install("PREPAR3D V4.x");
+    ProductKey key("PREPAR3D V4.x", {{"Season", REG_SZ, "late"}});
+    App app(install.Program());
+    ASSERT_TRUE(app.Main());
+    ASSERT_EQ(app.Focus(), app.Control(IDC_BITBTN2));
+    for (int id : {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LIGHTS_OFF, IDC_RADIO_STATIC_ACTIVATED,
+                   IDC_BITBTN2}) {
+        ASSERT_TRUE(gui::Key("Tab"));
+        EXPECT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(id); }, 2000))
+            << "expected the focus on control " << id << ", it is on " << GetDlgCtrlID(app.Focus());
+    }
+}
+
+// ---- Start-up state ---------------------------------------------------------------------------
+
+struct StoredCase {
+    const char* name;
+    std::vector<gui::RegValue> values;
+    bool keyPresent;
+    OptionChoices expected;
+};
+
+TEST(StartUp, LoadsOnlyExactStoredTexts) {
+    // An edition text of its own, so that the key is this test's.
+    const std::string edition = "GUI test edition";
+    const StoredCase cases[] = {
+        {"key absent", {}, false, kDefaults},
+        {"exact texts",
+         {{"Season", REG_SZ, "late"}, {"Static", REG_SZ, "false"}, {"Lights", REG_SZ, "true"}, {"LOD85", REG_SZ, "true"}},
+         true,
+         gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
+        {"exact texts of the defaults",
+         {{"Season", REG_SZ, "early"},
+          {"Static", REG_SZ, "true"},
+          {"Lights", REG_SZ, "false"},
+          {"LOD85", REG_SZ, "false"}},
+         true,
+         kDefaults},
+        {"other letter case",
+         {{"Season", REG_SZ, "Late"}, {"Static", REG_SZ, "FALSE"}, {"Lights", REG_SZ, "True"}, {"LOD85", REG_SZ, "TRUE"}},
+         true,
+         kDefaults},
+        {"padded",
+         {{"Season", REG_SZ, " late"},
+          {"Static", REG_SZ, "false "},
+          {"Lights", REG_SZ, "true\t"},
+          {"LOD85", REG_SZ, " true"}},
+         true,
+         kDefaults},
+        {"empty and other words",
+         {{"Season", REG_SZ, ""}, {"Static", REG_SZ, "no"}, {"Lights", REG_SZ, "1"}, {"LOD85", REG_SZ, "8.5"}},
+         true,
+         kDefaults},
+        {"expandable strings",
+         {{"Season", REG_EXPAND_SZ, "late"},
+          {"Static", REG_EXPAND_SZ, "false"},
+          {"Lights", REG_EXPAND_SZ, "true"},
+          {"LOD85", REG_EXPAND_SZ, "true"}},
+         true,
+         gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
+    };
+    gui::MouseMove(0, 0);
+    Installation install(edition);
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ProductKey> key;
+        if (c.keyPresent) key.emplace(edition, c.values);
+        else gui::DeleteProductKey(edition);
+        App app(install.Program());
+        ASSERT_TRUE(app.Main()) << "the main window did not appear";
+        EXPECT_FALSE(app.HasMessageBox());
+        EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(c.expected));
+        ExpectBlankExplanation(app);
+        // The load never rewrites what is stored.
+        for (const auto& v : c.values) {
+            const auto now = gui::ReadProductValue(edition, v.name);
+            ASSERT_TRUE(now);
+            EXPECT_EQ(now->data, v.data);
+            EXPECT_EQ(now->type, v.type);
+        }
+    }
+}
+
+TEST(StartUp, LodGroupIsHiddenAndDisabledOnlyForEditionsWithoutIt) {
+    struct EditionCase {
+        std::optional<std::string> edition;  // nothing: no config.ini
+        bool offered;
+    };
+    const EditionCase cases[] = {
+        {"FSX", true},
+        {"FSX STEAM Edition", false},
+        {"PREPAR3D V2.x", false},
+        {"PREPAR3D V3.x", false},
+        {"PREPAR3D V4.x", false},
+        {"fsx", true},
+        {"PREPAR3D V4", true},
+        {std::nullopt, true},
+    };
+    gui::MouseMove(0, 0);
+    for (const EditionCase& c : cases) {
+        SCOPED_TRACE(c.edition.value_or("no config.ini"));
+        Installation install(c.edition);
+        // Stored under the key of the edition's own name: late season shows it was read.
+        ProductKey key(install.EditionText(), {{"Season", REG_SZ, "late"}, {"LOD85", REG_SZ, "true"}});
+        App app(install.Program());
+        ASSERT_TRUE(app.Main()) << "the main window did not appear";
+        EXPECT_EQ(gui::Describe(app.Choices()),
+                  gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff,
+                                                Radio::Lod85})));
+        EXPECT_EQ(app.Visible(IDC_GROUPBOX1), c.offered);
+        EXPECT_EQ(app.Enabled(IDC_RADIO_LOD_85), c.offered);
+        EXPECT_EQ(app.Enabled(IDC_RADIO_LOD_45), c.offered);
+        EXPECT_EQ(app.Visible(IDC_RADIO_LOD_85), c.offered);
+        // The other groups are there for every edition.
+        EXPECT_TRUE(app.Visible(IDC_GROUPBOX2) && app.Visible(IDC_GROUPBOX3) && app.Visible(IDC_GROUPBOX4));
+        if (c.edition && *c.edition == "PREPAR3D V4.x") gui::Screenshot("window-prepar3d-v4-no-lod-group");
+    }
+}
+
+TEST(StartUp, FolderLineShowsALongFolderUnchanged) {
+    gui::MouseMove(0, 0);
+    Installation install("FSX", std::string(120, 'x'));
+    App app(install.Program());
+    ASSERT_TRUE(app.Main());
+    EXPECT_EQ(app.Text(IDC_LABEL_PATH), install.Folder());
+    EXPECT_EQ(app.ClientRect(IDC_LABEL_PATH), (Rect{256, 67, 520, 13}));
+    gui::Screenshot("window-long-folder");
+}
+
+// The report appends a full stop only after a last character above "." in code, so a text
+// that ends in a quotation mark stays as it is.
+struct ErrorCase {
+    const char* edition;
+    std::vector<gui::RegValue> values;
+    const char* report;
+    OptionChoices after;
+};
+
+TEST(StartUp, NonTextStoredValueIsReportedThenTheWindowOpensWithTheDefault) {
+    const ErrorCase cases[] = {
+        {"PREPAR3D V4.x",
+         {{"Season", REG_DWORD, std::string("\x01\0\0\0", 4)},
+          {"Static", REG_SZ, "false"},
+          {"Lights", REG_SZ, "true"},
+          {"LOD85", REG_SZ, "true"}},
+         "Ung\xFCltiger Datentyp f\xFCr 'Season'",
+         gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
+        {"FSX",
+         {{"Season", REG_SZ, "late"}, {"Lights", REG_BINARY, "true"}},
+         "Ung\xFCltiger Datentyp f\xFCr 'Lights'",
+         gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff, Radio::Lod45})},
+    };
+    gui::MouseMove(0, 0);
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.report);
+        Installation install(c.edition);
+        ProductKey key(c.edition, c.values);
+        App app(install.Program());
+        const HWND box = app.MessageBoxWindow();
+        ASSERT_TRUE(box) << "no error report";
+        gui::Screenshot(std::string("error-report-") + c.values.front().name);
+        const gui::BoxContents contents = gui::ReadBox(box);
+        EXPECT_EQ(contents.caption, gui::kTitle);
+        EXPECT_EQ(gui::Hex(contents.text), gui::Hex(c.report));
+        EXPECT_TRUE(gui::ShowsStopIcon(contents)) << "a stop icon";
+        EXPECT_EQ(contents.buttons, std::vector<std::string>{"OK"});
+        // The report comes first; the window shows once it is closed.
+        const HWND hidden = FindWindowA("TForm1", nullptr);
+        EXPECT_FALSE(hidden && IsWindowVisible(hidden)) << "the window showed before the report was closed";
+        PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        ASSERT_TRUE(app.Main()) << "no window after the error report";
+        EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+        EXPECT_TRUE(IsWindowEnabled(app.Main()));
+        EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(c.after));
+        ExpectBlankExplanation(app);
+        // The window works on: a press still checks.
+        app.PostPress(IDC_RADIO_STATIC_DEACTIVATED, 1);
+        EXPECT_TRUE(app.Checked(IDC_RADIO_STATIC_DEACTIVATED));
+    }
+}
+
+// ---- Apply -----------------------------------------------------------------------------------
+
+// The scenery names (lower case) that a complete apply of these choices leaves.
+std::set<std::string> ExpectedScenery(const OptionChoices& choices) {
+    std::set<std::string> names;
+    for (const auto& file : zorvanta::SceneryFiles()) {
+        const auto active = zorvanta::ExpectedActive(file.activeWhen, choices);
+        std::string name = std::string(file.baseName) + (active.value_or(false) ? ".bgl" : ".off");
+        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        names.insert(name);
+    }
+    return names;
+}
+
+std::set<std::string> LowerNames(const std::vector<std::string>& names) {
+    std::set<std::string> out;
+    for (std::string n : names) {
+        for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        out.insert(n);
+    }
+    return out;
+}
+
+void Choose(App& app, const std::vector<Radio>& radios) {
+    for (Radio r : radios) app.PostPress(gui::RadioId(r), 1);
+}
+
+// Presses "Apply current settings" and returns the report box (still open).
+HWND Apply(App& app) {
+    app.PostClick(IDC_BUTTON1);  // posted: the handler ends in a modal box
+    return app.MessageBoxWindow();
+}
+
+std::string StoredText(const std::string& edition, const char* name) {
+    const auto v = gui::ReadProductValue(edition, name);
+    if (!v) return "<absent>";
+    return (v->type == REG_SZ ? "" : "<type " + std::to_string(v->type) + ">") + v->data;
+}
+
+TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
+    gui::MouseMove(0, 0);
+    Installation install("FSX");
+    ProductKey key("FSX", {{"Season", REG_SZ, "early"},
+                           {"Static", REG_SZ, "true"},
+                           {"Lights", REG_SZ, "false"},
+                           {"LOD85", REG_SZ, "false"}});
+    gui::FsxCfg cfg("[Main]\r\nUser Objects=Airport\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH_COMPLEXITY=100\r\n");
+    App app(install.Program());
+    ASSERT_TRUE(app.Main());
+
+    struct Round {
+        std::vector<Radio> choose;
+        const char* season;
+        const char* statics;
+        const char* lights;
+        const char* lod85;
+        const char* radiusLine;
+    };
+    const Round rounds[] = {
+        {{Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85}, "late", "false", "true", "true",
+         "LOD_RADIUS=8.500000"},
+        {{Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOn, Radio::Lod45}, "early", "true", "true", "false",
+         "LOD_RADIUS=4.500000"},
+    };
+    int n = 0;
+    for (const Round& round : rounds) {
+        SCOPED_TRACE("apply " + std::to_string(++n));
+        Choose(app, round.choose);
+        const OptionChoices chosen = app.Choices();
+        ASSERT_EQ(gui::Describe(chosen), gui::Describe(gui::ChoicesOf(round.choose)));
+
+        const HWND box = Apply(app);
+        ASSERT_TRUE(box) << "no report after apply";
+        if (n == 1) gui::Screenshot("apply-success-report");
+        const gui::BoxContents contents = gui::ReadBox(box);
+        EXPECT_EQ(contents.caption, gui::kTitle);
+        EXPECT_EQ(contents.text, "Change settings successful!");
+        EXPECT_FALSE(contents.icon) << "the success report has no icon";
+        EXPECT_EQ(contents.buttons, std::vector<std::string>{"OK"});
+        EXPECT_FALSE(IsWindowEnabled(app.Main())) << "the window takes no input while the report is shown";
+        RECT br{};
+        GetWindowRect(box, &br);
+        EXPECT_NEAR((br.left + br.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 2) << "centred on the screen";
+        EXPECT_NEAR((br.top + br.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 2);
+
+        // The files and values are written before the report shows.
+        EXPECT_EQ(LowerNames(install.SceneryNames()), ExpectedScenery(chosen));
+        EXPECT_EQ(install.SceneryNames().size(), zorvanta::kSceneryFileCount);
+        EXPECT_EQ(StoredText("FSX", "Season"), round.season);
+        EXPECT_EQ(StoredText("FSX", "Static"), round.statics);
+        EXPECT_EQ(StoredText("FSX", "Lights"), round.lights);
+        EXPECT_EQ(StoredText("FSX", "LOD85"), round.lod85);
+        const auto text = cfg.Read();
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->find("[TERRAIN]\r\n" + std::string(round.radiusLine) + "\r\n"), std::string::npos) << *text;
+        EXPECT_NE(text->find("User Objects=Airport"), std::string::npos);
+        EXPECT_NE(text->find("MESH_COMPLEXITY=100"), std::string::npos);
+
+        // OK in the first round; Escape (the cancel command) in the second.
+        if (n == 1) PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        else PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000)) << "the report did not close";
+        EXPECT_TRUE(app.Running());
+        EXPECT_TRUE(IsWindowEnabled(app.Main()));
+        EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(chosen)) << "the choices stay as they were";
+    }
+}
+
+TEST(Apply, WithoutTheProductKeyReportsTheFailedWriteAndWorksOn) {
+    gui::MouseMove(0, 0);
+    const std::string edition = "GUI test edition without key";
+    Installation install(edition);
+    gui::DeleteProductKey(edition);
+    App app(install.Program());
+    ASSERT_TRUE(app.Main());
+    const HWND box = Apply(app);
+    ASSERT_TRUE(box) << "no report after apply";
+    const gui::BoxContents contents = gui::ReadBox(box);
+    EXPECT_EQ(contents.caption, gui::kTitle);
+    EXPECT_EQ(gui::Hex(contents.text), gui::Hex("Konnte Daten f\xFCr 'Season' nicht setzen."));
+    EXPECT_TRUE(gui::ShowsStopIcon(contents)) << "a stop icon";
+    EXPECT_EQ(contents.buttons, std::vector<std::string>{"OK"});
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+    EXPECT_FALSE(gui::ReadProductValue(edition, "Season")) << "the key is never created";
+    app.PostPress(IDC_RADIO_SEASON_LATE, 1);
+    EXPECT_TRUE(app.Checked(IDC_RADIO_SEASON_LATE)) << "the window works on";
+}
+
+// ---- Closing ---------------------------------------------------------------------------------
+
+TEST(Closing, CloseButtonAndClosePictureEndTheProgramWithoutChangingAnything) {
+    struct CloseCase {
+        const char* name;
+        int control;
+    };
+    const CloseCase cases[] = {{"Close button", IDC_BITBTN2}, {"close picture", IDC_IMAGE2}};
+    gui::MouseMove(0, 0);
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation install("FSX");
+        ProductKey key("FSX", {{"Season", REG_SZ, "early"},
+                               {"Static", REG_SZ, "true"},
+                               {"Lights", REG_SZ, "false"},
+                               {"LOD85", REG_SZ, "false"}});
+        gui::FsxCfg cfg("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n");
+        const auto names = install.SceneryNames();
+        App app(install.Program());
+        ASSERT_TRUE(app.Main());
+        Choose(app, {Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85});
+
+        // A real click, as the user makes it.
+        const POINT p = app.ScreenCenter(c.control);
+        ASSERT_TRUE(gui::MouseClick(p.x, p.y, 1));
+        gui::MouseMove(0, 0);
+        const auto code = app.WaitExit(5000);
+        ASSERT_TRUE(code) << "the program did not end";
+        EXPECT_EQ(*code, 0u);
+        EXPECT_EQ(install.SceneryNames(), names);
+        EXPECT_EQ(StoredText("FSX", "Season"), "early");
+        EXPECT_EQ(StoredText("FSX", "Static"), "true");
+        EXPECT_EQ(StoredText("FSX", "Lights"), "false");
+        EXPECT_EQ(StoredText("FSX", "LOD85"), "false");
+        EXPECT_EQ(cfg.Read(), std::optional<std::string>("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n"));
+    }
+}
+
+// ---- Dragging (real X input) -----------------------------------------------------------------
+
+TEST(Dragging, OnlyALeftPressOnTheBackgroundDragsTheWindow) {
+    gui::MouseMove(0, 0);
+    Installation install("FSX");
+    App app(install.Program());
+    ASSERT_TRUE(app.Main());
+    auto origin = [&] {
+        const RECT r = app.MainScreenRect();
+        return POINT{r.left, r.top};
+    };
+    const POINT start = origin();
+    // Uncovered background: the left column below the explanation box.
+    const POINT bg{start.x + 130, start.y + 380};
+
+    // Moving over the background with no button held leaves the window where it is.
+    ASSERT_TRUE(gui::MouseMove(bg.x, bg.y));
+    ASSERT_TRUE(gui::MouseMove(bg.x + 40, bg.y + 30));
+    ASSERT_TRUE(gui::MouseMove(bg.x + 10, bg.y + 60));
+    app.SettleInput();
+    EXPECT_EQ(origin().x, start.x) << "moved without a held button";
+    EXPECT_EQ(origin().y, start.y);
+
+    // Press, move, release: the window follows.
+    ASSERT_TRUE(gui::MouseMove(bg.x, bg.y));
+    ASSERT_TRUE(gui::MouseDown(1));
+    ASSERT_TRUE(gui::MouseMove(bg.x + 10, bg.y + 10));
+    ASSERT_TRUE(gui::MouseMove(bg.x + 40, bg.y + 30));
+    ASSERT_TRUE(gui::MouseMove(bg.x + 70, bg.y + 60));
+    ASSERT_TRUE(gui::MouseUp(1));
+    app.SettleInput();
+    const POINT dragged = origin();
+    EXPECT_GE(dragged.x - start.x, 50) << "the window did not follow the drag";
+    EXPECT_LE(dragged.x - start.x, 70);
+    EXPECT_GE(dragged.y - start.y, 40);
+    EXPECT_LE(dragged.y - start.y, 60);
+    gui::Screenshot("window-dragged");
+
+    // After the release nothing sticks: moving again leaves it in place.
+    ASSERT_TRUE(gui::MouseMove(bg.x + 120, bg.y + 20));
+    ASSERT_TRUE(gui::MouseMove(bg.x + 20, bg.y + 120));
+    app.SettleInput();
+    EXPECT_EQ(origin().x, dragged.x) << "the window still follows the pointer after the release";
+    EXPECT_EQ(origin().y, dragged.y);
+
+    // A left press and move on the folder line or inside a group box drags nothing.
+    struct NoDrag {
+        const char* name;
+        POINT at;
+    };
+    RECT box{};
+    GetWindowRect(app.Control(IDC_GROUPBOX3), &box);
+    const POINT path = app.ScreenCenter(IDC_LABEL_PATH);
+    const NoDrag cases[] = {{"folder line", path}, {"group box", {box.right - 30, box.top + 33}}};
+    for (const NoDrag& c : cases) {
+        SCOPED_TRACE(c.name);
+        const POINT before = origin();
+        ASSERT_TRUE(gui::MouseMove(c.at.x, c.at.y));
+        ASSERT_TRUE(gui::MouseDown(1));
+        ASSERT_TRUE(gui::MouseMove(c.at.x + 5, c.at.y + 2));
+        ASSERT_TRUE(gui::MouseMove(c.at.x + 25, c.at.y + 12));
+        ASSERT_TRUE(gui::MouseUp(1));
+        app.SettleInput();
+        EXPECT_EQ(origin().x, before.x);
+        EXPECT_EQ(origin().y, before.y);
+    }
+    gui::MouseMove(0, 0);
+    EXPECT_TRUE(app.Running());
+}
+
+}  // namespace
