@@ -1,0 +1,137 @@
+// The apply sequence (core and the Win32 adapters, as Button1Click runs it) against the same
+// system calls made bare: the renames, four registry writes and one profile write.
+// Usage: apply_bench <runs> <figures file>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench_support.h"
+#include "core/apply.h"
+#include "core/install_context.h"
+#include "platform/win32.h"
+
+namespace {
+
+using Renames = std::vector<std::pair<std::string, std::string>>;
+
+// The real file system, noting each rename while asked to.
+class RecordingFiles final : public zorvanta::FileSystem {
+public:
+    Renames* record = nullptr;
+    bool Rename(const std::string& from, const std::string& to) override {
+        if (record) record->emplace_back(from, to);
+        return real_.Rename(from, to);
+    }
+    std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override {
+        return real_.ListFiles(folder);
+    }
+    zorvanta::LoadedFile Load(const std::string& path) override { return real_.Load(path); }
+    bool Store(const std::string& path, const std::string& bytes) override { return real_.Store(path, bytes); }
+
+private:
+    zorvanta::win32::Win32FileSystem real_;
+};
+
+// Notes the moment the report would appear instead of showing it.
+class ReportClock final : public zorvanta::Messages {
+public:
+    double shownAt = 0;
+    std::string text;
+    void Show(const std::string& t, zorvanta::MessageKind) override {
+        shownAt = bench::NowMs();
+        text = t;
+    }
+};
+
+class NoWindow final : public zorvanta::ShowStepWindow {
+public:
+    void ShowInstallFolder(const std::string&) override {}
+    void CheckRadio(zorvanta::Radio) override {}
+    void ClearExplanation() override {}
+    void HidePanel(zorvanta::PreviewPanel) override {}
+    void HideTerrainRadiusGroup() override {}
+};
+
+struct Program {
+    zorvanta::InstallContext context;
+    zorvanta::win32::Win32RegistryFactory registries;
+    RecordingFiles files;
+    ReportClock messages;
+
+    double Apply(const zorvanta::OptionChoices& choices) {
+        messages.text.clear();
+        const double t0 = bench::NowMs();
+        zorvanta::RunApply(choices, context, registries, files, messages);
+        if (messages.text != zorvanta::kSuccessText) bench::Fail("apply reported: " + messages.text);
+        return messages.shownAt - t0;
+    }
+};
+
+// The same calls with nothing around them.
+double BareApply(const Renames& renames, const zorvanta::OptionChoices& choices, const std::string& cfg) {
+    const double t0 = bench::NowMs();
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\trevalix\\Zorvanta - FSX", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                      &key) != ERROR_SUCCESS)
+        bench::Fail("cannot open the product key");
+    for (const auto& [from, to] : renames) MoveFileA(from.c_str(), to.c_str());
+    for (const zorvanta::StoredChoice& c : zorvanta::kStoredChoices) {
+        const std::string text(choices[c.first] ? c.firstText : c.secondText);
+        RegSetValueExA(key, std::string(c.valueName).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + 1));
+    }
+    WritePrivateProfileStringA("TERRAIN", "LOD_RADIUS", choices[zorvanta::Radio::Lod85] ? "8.500000" : "4.500000",
+                               cfg.c_str());
+    RegCloseKey(key);
+    return bench::NowMs() - t0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: apply_bench <runs> <figures file>\n");
+        return 2;
+    }
+    const int runs = std::atoi(argv[1]);
+    const auto a = bench::ChoicesA(), b = bench::ChoicesB();
+    CreateDirectoryA("C:\\zvbench", nullptr);
+    const std::string folder = "C:\\zvbench\\apply\\";
+    bench::PrepareInstallation(folder, b);
+
+    Program program;
+    zorvanta::win32::Win32ProfileReader profile;
+    NoWindow window;
+    program.context =
+        zorvanta::RunShowStep(folder + "ZorvantaConfig.exe", profile, program.registries, program.messages, window);
+    if (program.context.simConfigPath.empty()) bench::Fail("no FSX.cfg path in the start-up context");
+
+    // One apply each way, unmeasured, tells the renames each direction makes.
+    Renames toA, toB;
+    program.files.record = &toA;
+    program.Apply(a);
+    program.files.record = &toB;
+    program.Apply(b);
+    program.files.record = nullptr;
+
+    // The state alternates between A and B; each side measures both directions equally.
+    std::vector<double> programMs, bareMs;
+    const std::string cfg = program.context.simConfigPath;
+    for (int i = 0; i < runs; ++i) {
+        if (i % 2 == 0) {
+            programMs.push_back(program.Apply(a));
+            bareMs.push_back(BareApply(toB, b, cfg));
+        } else {
+            bareMs.push_back(BareApply(toA, a, cfg));
+            programMs.push_back(program.Apply(b));
+        }
+    }
+    bench::AppendFigure(argv[2], "apply", "ms", programMs, bareMs);
+    std::printf("apply: %zu + %zu renames; program %.2f ms, bare %.2f ms\n", toA.size(), toB.size(),
+                bench::Median(programMs), bench::Median(bareMs));
+    return 0;
+}
