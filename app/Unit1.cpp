@@ -347,7 +347,7 @@ void TForm1::CreateControls() {
                 break;
             case Kind::RadioButton:
                 cls = "BUTTON";
-                style |= BS_AUTORADIOBUTTON | (row.tabOrder == 0 ? WS_GROUP : 0);
+                style |= BS_AUTORADIOBUTTON;  // the pair is all its group box holds, so it is one group
                 break;
         }
         HWND h = CreateWindowExA(exStyle, cls, text, style, row.left, row.top, width, row.height, parent,
