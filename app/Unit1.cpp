@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
-#include <memory>
+#include <climits>
+#include <utility>
 
 // The GDI+ headers use unqualified min and max.
 using std::max;
