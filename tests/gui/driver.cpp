@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <thread>
 
@@ -129,8 +130,10 @@ bool MouseClick(int x, int y, int button) {
 bool Key(const std::string& keys) { return RunUnix("xdotool key " + keys); }
 
 void Screenshot(const std::string& name) {
+    std::string file;
+    for (char c : name) file += std::isalnum(static_cast<unsigned char>(c)) || c == '.' ? c : '-';
     const std::string dir = ZV_SCREENSHOT_DIR;
-    RunUnix("mkdir -p '" + dir + "' && import -window root '" + dir + "/" + name + ".png'", 20000);
+    RunUnix("mkdir -p '" + dir + "' && import -window root '" + dir + "/" + file + ".png'", 20000);
 }
 
 COLORREF Pixels::At(int x, int y) const {

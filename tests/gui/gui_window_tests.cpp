@@ -466,6 +466,7 @@ TEST(StartUp, FolderLineShowsALongFolderUnchanged) {
 // that ends in a quotation mark stays as it is.
 struct ErrorCase {
     const char* edition;
+    const char* failing;  // the value of a non-text type
     std::vector<gui::RegValue> values;
     const char* report;
     OptionChoices after;
@@ -474,6 +475,7 @@ struct ErrorCase {
 TEST(StartUp, NonTextStoredValueIsReportedThenTheWindowOpensWithTheDefault) {
     const ErrorCase cases[] = {
         {"PREPAR3D V4.x",
+         "Season",
          {{"Season", REG_DWORD, std::string("\x01\0\0\0", 4)},
           {"Static", REG_SZ, "false"},
           {"Lights", REG_SZ, "true"},
@@ -481,6 +483,7 @@ TEST(StartUp, NonTextStoredValueIsReportedThenTheWindowOpensWithTheDefault) {
          "Ung\xFCltiger Datentyp f\xFCr 'Season'",
          gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
         {"FSX",
+         "Lights",
          {{"Season", REG_SZ, "late"}, {"Lights", REG_BINARY, "true"}},
          "Ung\xFCltiger Datentyp f\xFCr 'Lights'",
          gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff, Radio::Lod45})},
@@ -493,7 +496,7 @@ TEST(StartUp, NonTextStoredValueIsReportedThenTheWindowOpensWithTheDefault) {
         App app(install.Program());
         const HWND box = app.MessageBoxWindow();
         ASSERT_TRUE(box) << "no error report";
-        gui::Screenshot(std::string("error-report-") + c.values.front().name);
+        gui::Screenshot(std::string("error-report-") + c.failing);
         const gui::BoxContents contents = gui::ReadBox(box);
         EXPECT_EQ(contents.caption, gui::kTitle);
         EXPECT_EQ(gui::Hex(contents.text), gui::Hex(c.report));
