@@ -54,10 +54,14 @@ std::string ProductKey() { return "SOFTWARE\\trevalix\\Zorvanta - FSX"; }
 void AppendFigure(const std::string& file, const std::string& id, const std::string& unit,
                   const std::vector<double>& program, const std::vector<double>& baseline) {
     std::ofstream out(file, std::ios::app);
+    // Each run's pair was measured back to back, so their ratio is less exposed to drift.
+    std::vector<double> pairRatios;
+    for (std::size_t i = 0; i < program.size() && i < baseline.size(); ++i)
+        if (baseline[i] > 0) pairRatios.push_back(program[i] / baseline[i]);
     char buf[128];
     std::snprintf(buf, sizeof buf, "%.3f\t%.3f\t", Median(program), Median(baseline));
     out << id << '\t' << buf << unit << '\t' << program.size() << '\t' << Join(program) << '\t' << Join(baseline)
-        << '\n';
+        << '\t' << Join({Median(pairRatios)}) << '\n';
     if (!out) Fail("cannot write " + file);
 }
 

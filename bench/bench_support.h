@@ -14,7 +14,8 @@ double NowMs();
 
 double Median(std::vector<double> values);
 
-// One line per figure for scripts/bench: id, medians, unit, then the raw samples.
+// One line per figure for scripts/bench: id, medians, unit, the raw samples, and the median
+// of the per-run ratios.
 void AppendFigure(const std::string& file, const std::string& id, const std::string& unit,
                   const std::vector<double>& program, const std::vector<double>& baseline);
 
