@@ -358,16 +358,12 @@ void TForm1::CreateControls() {
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
         if (row.kind == Kind::Picture) {
-            HBITMAP picture = nullptr;
+            // The previews are decoded when their panel is first shown: most runs never show them all.
             if (row.picture == IDB_CLOSE) {
                 closePicture_ = static_cast<HBITMAP>(LoadImageA(instance_, MAKEINTRESOURCEA(IDB_CLOSE), IMAGE_BITMAP,
                                                                 0, 0, 0));
-                picture = closePicture_;
-            } else {
-                picture = LoadJpeg(instance_, row.picture);
-                previews_.push_back(picture);
+                SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(closePicture_));
             }
-            SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
             SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         if (row.kind == Kind::GlyphButton)
@@ -452,7 +448,20 @@ void TForm1::Explain(Radio radio) {
     SetWindowTextA(Label_MSG, std::string(e.text).c_str());
     for (const auto& [panel, member] : kPanels)
         if (panel != e.panel) ShowWindow(this->*member, SW_HIDE);
+    LoadPictures(PanelHandle(e.panel));
     ShowWindow(PanelHandle(e.panel), SW_SHOW);
+}
+
+void TForm1::LoadPictures(HWND panel) {
+    for (const Row& row : kLayout) {
+        if (row.kind != Kind::Picture || !row.parent || this->*row.parent != panel) continue;
+        HWND h = this->*row.member;
+        if (SendMessageA(h, STM_GETIMAGE, IMAGE_BITMAP, 0)) continue;
+        HBITMAP picture = LoadJpeg(instance_, row.picture);
+        previews_.push_back(picture);
+        SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+        SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 // ---- the show step's window part ----

@@ -104,6 +104,7 @@ private:
     bool OverBackground(POINT pt) const;
     void Close();
     void Explain(zorvanta::Radio radio);
+    void LoadPictures(HWND panel);
     HWND RadioHandle(zorvanta::Radio radio) const;
     HWND PanelHandle(zorvanta::PreviewPanel panel) const;
     std::vector<HWND> TabStops() const;

@@ -53,7 +53,7 @@ stop_display() {
 # A throwaway 64-bit prefix inside the build tree, made once and reused.
 ensure_prefix() {
     if [ ! -f "$WINEPREFIX/.zorvanta-ready" ]; then
-        log "creating Wine prefix (build/wineprefix)"
+        log "creating Wine prefix (${WINEPREFIX#"$ROOT"/})"
         rm -rf "$WINEPREFIX"
         mkdir -p "$BUILD"
         wine wineboot -i </dev/null >/dev/null 2>&1
