@@ -12,24 +12,17 @@
 #include "core/plan.h"
 #include "core/profile_edit.h"
 #include "core/text_util.h"
+#include "support/installation.h"
 #include "support/memory_fs.h"
 #include "support/wine_env.h"
 
 using namespace zorvanta;
+using testenv::Choose;
 
 namespace {
 
 std::string BaseOf(std::string_view name) { return std::string(name.substr(0, name.rfind('.'))); }
 bool IsActiveName(std::string_view name) { return EqualsNoCase(name.substr(name.rfind('.')), ".bgl"); }
-
-OptionChoices Choose(bool early, bool statics, bool lights, bool lod85 = false) {
-    OptionChoices c;
-    c.Check(early ? Radio::SeasonEarly : Radio::SeasonLate);
-    c.Check(statics ? Radio::StaticActivated : Radio::StaticDeactivated);
-    c.Check(lights ? Radio::LightsOn : Radio::LightsOff);
-    c.Check(lod85 ? Radio::Lod85 : Radio::Lod45);
-    return c;
-}
 
 // Logs every registry call into the same log as the file-system double, so that the order
 // of renames, writes and file access can be checked as one sequence.

@@ -1,0 +1,109 @@
+// The window created inside the test's own process, for what another process cannot read
+// under Wine: the fonts of the controls and the cursor over the clickable pictures.
+#include <windows.h>
+#include <objidl.h>
+
+#include <algorithm>
+using std::max;
+using std::min;
+#include <gdiplus.h>
+#include <gtest/gtest.h>
+
+#include "app/Unit1.h"
+#include "app/control_ids.h"
+
+namespace {
+
+class WindowInProcess : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&token_, &input, nullptr);
+        form_ = new TForm1;
+        ASSERT_TRUE(form_->Create(GetModuleHandleA(nullptr)));
+    }
+    static void TearDownTestSuite() {
+        delete form_;
+        Gdiplus::GdiplusShutdown(token_);
+    }
+    static HWND Find(int id) {
+        struct Search {
+            int id;
+            HWND found;
+        } s{id, nullptr};
+        EnumChildWindows(
+            form_->Handle(),
+            [](HWND h, LPARAM p) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(p);
+                if (GetDlgCtrlID(h) != s->id) return TRUE;
+                s->found = h;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&s));
+        return s.found;
+    }
+    static TForm1* form_;
+    static ULONG_PTR token_;
+};
+
+TForm1* WindowInProcess::form_ = nullptr;
+ULONG_PTR WindowInProcess::token_ = 0;
+
+struct FontCase {
+    int id;
+    const char* face;
+    int height;
+    int weight;
+};
+
+}  // namespace
+
+TEST_F(WindowInProcess, ControlsCarryTheirFonts) {
+    const FontCase cases[] = {
+        {IDC_LABEL_PATH, "Tahoma", -11, FW_NORMAL},   {IDC_BITBTN2, "Tahoma", -11, FW_NORMAL},
+        {IDC_BUTTON1, "Tahoma", -11, FW_BOLD},        {IDC_GROUPBOX2, "Tahoma", -11, FW_NORMAL},
+        {IDC_GROUPBOX3, "Tahoma", -11, FW_NORMAL},    {IDC_GROUPBOX4, "Tahoma", -11, FW_NORMAL},
+        {IDC_GROUPBOX1, "Tahoma", -11, FW_NORMAL},    {IDC_LABEL_MSG, "Tahoma", -11, FW_NORMAL},
+        {IDC_LABEL1 + 0, "Tahoma", -11, FW_BOLD},     {IDC_LABEL1 + 5, "Tahoma", -11, FW_BOLD},
+    };
+    std::vector<FontCase> all(std::begin(cases), std::end(cases));
+    for (int id = IDC_RADIO_SEASON_EARLY; id <= IDC_RADIO_LOD_45; ++id) all.push_back({id, "Arial", -13, FW_NORMAL});
+    for (int id = IDC_LABEL1 + 1; id < IDC_LABEL1 + 5; ++id) all.push_back({id, "Tahoma", -11, FW_BOLD});
+
+    for (const FontCase& c : all) {
+        HWND h = Find(c.id);
+        ASSERT_NE(h, nullptr) << c.id;
+        const auto font = reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr) << c.id;
+        LOGFONTA lf{};
+        ASSERT_TRUE(GetObjectA(font, sizeof lf, &lf)) << c.id;
+        EXPECT_STREQ(lf.lfFaceName, c.face) << c.id;
+        EXPECT_EQ(lf.lfHeight, c.height) << c.id;
+        EXPECT_EQ(lf.lfWeight, c.weight) << c.id;
+        EXPECT_FALSE(lf.lfItalic || lf.lfUnderline) << c.id;
+    }
+}
+
+// The faces must really be there, or every text falls back to another face.
+TEST_F(WindowInProcess, TahomaIsTheFaceThatDraws) {
+    HDC dc = GetDC(Find(IDC_LABEL_PATH));
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(Find(IDC_LABEL_PATH), WM_GETFONT, 0, 0)));
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    ReleaseDC(Find(IDC_LABEL_PATH), dc);
+    EXPECT_STREQ(face, "Tahoma");
+}
+
+TEST_F(WindowInProcess, HandCursorOverTheCloseControlsOnly) {
+    const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+    const struct {
+        int id;
+        bool hand;
+    } cases[] = {{IDC_IMAGE2, true}, {IDC_BITBTN2, true}, {IDC_BUTTON1, false}, {IDC_LABEL_PATH, false}};
+    for (const auto& c : cases) {
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        SendMessageA(form_->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Find(c.id)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor() == hand, c.hand) << c.id;
+    }
+}
