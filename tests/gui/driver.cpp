@@ -7,6 +7,7 @@
 
 #include "app/control_ids.h"
 #include "core/plan.h"
+#include "support/installation.h"
 
 namespace gui {
 namespace {
@@ -37,23 +38,6 @@ std::string WindowText(HWND h) {
     std::vector<char> buf(8192);
     const LRESULT n = SendTimeout(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()));
     return std::string(buf.data(), static_cast<std::size_t>(std::max<LRESULT>(n, 0)));
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = fd.cFileName;
-            if (name == "." || name == "..") continue;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + name + "\\");
-            else DeleteFileA((folder + name).c_str());
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryA(folder.c_str());
 }
 
 void MakeFolders(const std::string& path) {  // every folder of a path ending in a backslash
@@ -101,7 +85,7 @@ bool RunUnix(const std::string& command, int timeoutMs) {
     const std::string script = base + ".sh", marker = base + ".done";
     const std::string body = "(" + command + ") >/dev/null 2>&1\necho $? >" + marker + ".tmp\nmv " + marker +
                              ".tmp " + marker + "\n";
-    if (!WriteFile(WindowsPathOf(script), body)) return false;
+    if (!testenv::TryWriteBytes(WindowsPathOf(script), body)) return false;
     std::string cmdline = "Z:\\bin\\sh " + script;
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -111,8 +95,8 @@ bool RunUnix(const std::string& command, int timeoutMs) {
     if (pi.hProcess) CloseHandle(pi.hProcess);
     if (pi.hThread) CloseHandle(pi.hThread);
     const std::string winMarker = WindowsPathOf(marker);
-    const bool done = WaitUntil([&] { return Exists(winMarker); }, timeoutMs, 5);
-    const auto rc = ReadFile(winMarker);
+    const bool done = WaitUntil([&] { return testenv::Exists(winMarker); }, timeoutMs, 5);
+    const auto rc = testenv::TryReadBytes(winMarker);
     DeleteFileA(winMarker.c_str());
     DeleteFileA(WindowsPathOf(script).c_str());
     return done && rc && rc->rfind("0", 0) == 0;
@@ -145,7 +129,7 @@ COLORREF Pixels::At(int x, int y) const {
 std::optional<Pixels> CaptureScreen() {
     const std::string file = "/tmp/zvgui-" + std::to_string(GetCurrentProcessId()) + "-screen.ppm";
     if (!RunUnix("import -window root -depth 8 'ppm:" + file + "'", 20000)) return std::nullopt;
-    const auto bytes = ReadFile(WindowsPathOf(file));
+    const auto bytes = testenv::TryReadBytes(WindowsPathOf(file));
     DeleteFileA(WindowsPathOf(file).c_str());
     if (!bytes) return std::nullopt;
     // P6 header: magic, width, height, maximum, each separated by white space.
@@ -162,46 +146,24 @@ std::optional<Pixels> CaptureScreen() {
 
 // ---- Registry and files ----
 
-std::string ProductKeyOf(const std::string& editionText) {
-    return "SOFTWARE\\trevalix\\Zorvanta - " + editionText;
-}
-
-void CreateProductKey(const std::string& editionText, const std::vector<RegValue>& values) {
-    DeleteProductKey(editionText);
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, ProductKeyOf(editionText).c_str(), 0, nullptr, 0,
-                        KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
+ProductKey::ProductKey(const std::string& editionText, const std::vector<RegValue>& values)
+    : key_(HKEY_LOCAL_MACHINE, testenv::ProductKey(editionText)) {
     for (const RegValue& v : values) {
-        std::string data = v.data;
-        if (v.type == REG_SZ || v.type == REG_EXPAND_SZ) data.push_back('\0');
-        RegSetValueExA(key, v.name.c_str(), 0, v.type, reinterpret_cast<const BYTE*>(data.data()),
-                       static_cast<DWORD>(data.size()));
+        if (v.type == REG_SZ || v.type == REG_EXPAND_SZ) key_.SetString(v.name, v.data, v.type);
+        else key_.SetRaw(v.name, v.type, v.data);
     }
-    RegCloseKey(key);
 }
 
 void DeleteProductKey(const std::string& editionText) {
-    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, ProductKeyOf(editionText).c_str(), KEY_WOW64_32KEY, 0);
+    testenv::DeleteKeyTree(HKEY_LOCAL_MACHINE, testenv::ProductKey(editionText));
 }
 
 std::optional<RegValue> ReadProductValue(const std::string& editionText, const std::string& name) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, ProductKeyOf(editionText).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-    DWORD type = 0, size = 0;
-    std::optional<RegValue> result;
-    if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-        std::string data(size, '\0');
-        if (RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
-            ERROR_SUCCESS) {
-            data.resize(size);
-            if ((type == REG_SZ || type == REG_EXPAND_SZ) && !data.empty() && data.back() == '\0') data.pop_back();
-            result = RegValue{name, type, data};
-        }
-    }
-    RegCloseKey(key);
+    const auto value = testenv::ReadValue(HKEY_LOCAL_MACHINE, testenv::ProductKey(editionText), name);
+    if (!value) return std::nullopt;
+    RegValue result{name, value->first, value->second};
+    if ((result.type == REG_SZ || result.type == REG_EXPAND_SZ) && !result.data.empty() && result.data.back() == '\0')
+        result.data.pop_back();
     return result;
 }
 
@@ -216,73 +178,30 @@ std::string AppDataFolder() {
 
 std::string FsxCfgPath() { return AppDataFolder() + "\\Microsoft\\FSX\\FSX.cfg"; }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes;
-    char buf[65536];
-    DWORD n = 0;
-    while (::ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) bytes.append(buf, n);
-    CloseHandle(h);
-    return bytes;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD n = 0;
-    const bool ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) && n == bytes.size();
-    CloseHandle(h);
-    return ok;
-}
-
-FsxCfg::FsxCfg(const std::string& content) : saved_(ReadFile(FsxCfgPath())) {
+FsxCfg::FsxCfg(const std::string& content) : saved_(testenv::TryReadBytes(FsxCfgPath())) {
     MakeFolders(FsxCfgPath());
-    WriteFile(FsxCfgPath(), content);
+    testenv::TryWriteBytes(FsxCfgPath(), content);
 }
 
 FsxCfg::~FsxCfg() {
-    if (saved_) WriteFile(FsxCfgPath(), *saved_);
+    if (saved_) testenv::TryWriteBytes(FsxCfgPath(), *saved_);
     else DeleteFileA(FsxCfgPath().c_str());
 }
 
 // ---- Installation ----
 
 Installation::Installation(std::optional<std::string> edition, const std::string& folderName)
-    : edition_(std::move(edition)) {
-    static int count = 0;
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    folder_ = std::string(temp) + "zvgui-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count) +
-              (folderName.empty() ? "" : "-" + folderName) + "\\";
-    RemoveTree(folder_);
-    MakeFolders(SceneryFolder());
+    : edition_(std::move(edition)), folder_(folderName.empty() ? "gui" : "gui-" + folderName) {
+    CreateDirectoryA(SceneryFolder().c_str(), nullptr);
     std::string program = ZV_PROGRAM;
     std::replace(program.begin(), program.end(), '/', '\\');
     CopyFileA(program.c_str(), Program().c_str(), FALSE);
-    if (edition_) WriteFile(folder_ + "config.ini", "[General]\r\nVersion=" + *edition_ + "\r\n");
+    if (edition_) testenv::TryWriteBytes(Folder() + "config.ini", testenv::ConfigIni(*edition_));
     // Each scenery file under one of its names; the late-season state with all extras off.
     for (const auto& file : zorvanta::SceneryFiles()) {
         const bool active = file.activeWhen == zorvanta::NetRule::LateSeason;
-        WriteFile(SceneryFolder() + std::string(file.baseName) + (active ? ".bgl" : ".off"), "BGL");
+        testenv::TryWriteBytes(SceneryFolder() + std::string(file.baseName) + (active ? ".bgl" : ".off"), "BGL");
     }
-}
-
-Installation::~Installation() { RemoveTree(folder_); }
-
-std::vector<std::string> Installation::SceneryNames() const {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((SceneryFolder() + "*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // ---- App ----

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/choices.h"
+#include "support/wine_env.h"
 
 namespace gui {
 
@@ -44,16 +45,12 @@ std::optional<Pixels> CaptureScreen();
 
 // ---- Registry and files in the prefix --------------------------------------------------
 
-// The product key for an edition text, in the 32-bit view.
-std::string ProductKeyOf(const std::string& editionText);
-
 struct RegValue {
     std::string name;
     DWORD type = REG_SZ;
     std::string data;  // a string's text without its NUL; raw bytes otherwise
 };
 
-void CreateProductKey(const std::string& editionText, const std::vector<RegValue>& values);
 void DeleteProductKey(const std::string& editionText);
 // nothing when the key or the value is missing
 std::optional<RegValue> ReadProductValue(const std::string& editionText, const std::string& name);
@@ -61,23 +58,15 @@ std::optional<RegValue> ReadProductValue(const std::string& editionText, const s
 // The product key with these values for the life of the object.
 class ProductKey {
 public:
-    ProductKey(std::string editionText, const std::vector<RegValue>& values) : edition_(std::move(editionText)) {
-        CreateProductKey(edition_, values);
-    }
-    ~ProductKey() { DeleteProductKey(edition_); }
-    ProductKey(const ProductKey&) = delete;
-    ProductKey& operator=(const ProductKey&) = delete;
+    ProductKey(const std::string& editionText, const std::vector<RegValue>& values);
 
 private:
-    std::string edition_;
+    testenv::TestKey key_;
 };
 
 // The user's application-data folder as the program finds it.
 std::string AppDataFolder();
 std::string FsxCfgPath();
-
-std::optional<std::string> ReadFile(const std::string& path);
-bool WriteFile(const std::string& path, const std::string& bytes);
 
 // The simulator's FSX.cfg with the given content; the old one comes back afterwards.
 class FsxCfg {
@@ -86,7 +75,7 @@ public:
     ~FsxCfg();
     FsxCfg(const FsxCfg&) = delete;
     FsxCfg& operator=(const FsxCfg&) = delete;
-    std::optional<std::string> Read() const { return ReadFile(FsxCfgPath()); }
+    std::optional<std::string> Read() const { return testenv::TryReadBytes(FsxCfgPath()); }
 
 private:
     std::optional<std::string> saved_;
@@ -97,22 +86,19 @@ class Installation {
 public:
     // edition: the Version line of config.ini; nothing: no config.ini at all.
     explicit Installation(std::optional<std::string> edition, const std::string& folderName = "");
-    ~Installation();
-    Installation(const Installation&) = delete;
-    Installation& operator=(const Installation&) = delete;
 
-    const std::string& Folder() const { return folder_; }  // ends in a backslash
-    std::string Program() const { return folder_ + "ZorvantaConfig.exe"; }
-    std::string SceneryFolder() const { return folder_ + "Scenery\\"; }
+    const std::string& Folder() const { return folder_.path(); }  // ends in a backslash
+    std::string Program() const { return Folder() + "ZorvantaConfig.exe"; }
+    std::string SceneryFolder() const { return Folder() + "Scenery\\"; }
     // Edition text the program will derive (config.ini absent: "false").
     std::string EditionText() const { return edition_.value_or("false"); }
 
     // File names in Scenery, sorted.
-    std::vector<std::string> SceneryNames() const;
+    std::vector<std::string> SceneryNames() const { return testenv::FileNames(SceneryFolder()); }
 
 private:
     std::optional<std::string> edition_;
-    std::string folder_;
+    testenv::TempFolder folder_;
 };
 
 // ---- The running program ---------------------------------------------------------------

@@ -107,19 +107,20 @@ class Explanations : public ::testing::Test {
 protected:
     void SetUp() override {
         gui::MouseMove(0, 0);
-        gui::CreateProductKey("FSX", {{"Season", REG_SZ, "early"},
-                                      {"Static", REG_SZ, "true"},
-                                      {"Lights", REG_SZ, "false"},
-                                      {"LOD85", REG_SZ, "false"}});
+        key_.emplace("FSX", std::vector<gui::RegValue>{{"Season", REG_SZ, "early"},
+                                                       {"Static", REG_SZ, "true"},
+                                                       {"Lights", REG_SZ, "false"},
+                                                       {"LOD85", REG_SZ, "false"}});
         app_.emplace(install_.Program());
         ASSERT_TRUE(app_->Main()) << "the main window did not appear";
         ExpectShowsNothing(*app_);
     }
     void TearDown() override {
         app_.reset();
-        gui::DeleteProductKey("FSX");
+        key_.reset();
     }
     Installation install_{"FSX"};
+    std::optional<gui::ProductKey> key_;
     std::optional<App> app_;
 };
 

@@ -7,13 +7,15 @@ namespace testenv {
 using namespace zorvanta;
 
 Installation::Installation(const std::string& editionText, bool withProductKey) : root_("install") {
-    WriteBytes(folder() + "config.ini", "[General]\r\nVersion=" + editionText + "\r\n");
+    WriteBytes(folder() + "config.ini", ConfigIni(editionText));
     CreateDirectoryA(scenery().c_str(), nullptr);
     if (withProductKey)
         key_ = std::make_unique<TestKey>(HKEY_LOCAL_MACHINE, ProductKey(editionText));
     else
         DeleteKeyTree(HKEY_LOCAL_MACHINE, ProductKey(editionText));
 }
+
+std::string ConfigIni(const std::string& editionText) { return "[General]\r\nVersion=" + editionText + "\r\n"; }
 
 std::string ContentOf(std::string_view baseName) { return "scenery " + std::string(baseName); }
 

@@ -35,6 +35,9 @@ private:
     std::unique_ptr<TestKey> key_;
 };
 
+// config.ini naming the edition in its Version line.
+std::string ConfigIni(const std::string& editionText);
+
 // The content written for a scenery file, so that no file can be lost or overwritten unseen.
 std::string ContentOf(std::string_view baseName);
 

@@ -13,6 +13,17 @@ void Check(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error(what + " failed, error " + std::to_string(GetLastError()));
 }
 
+std::optional<std::pair<DWORD, std::string>> QueryValue(HKEY key, const std::string& name) {
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    std::string data(size, '\0');
+    if (RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    data.resize(size);
+    return std::make_pair(type, data);
+}
+
 }  // namespace
 
 TempFolder::TempFolder(const std::string& tag) {
@@ -49,25 +60,35 @@ void RemoveTree(const std::string& path) {
     RemoveDirectoryA(folder.c_str());
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+bool TryWriteBytes(const std::string& path, const std::string& bytes) {
     const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    Check(h != INVALID_HANDLE_VALUE, "create " + path);
+    if (h == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(h);
-    Check(ok && written == bytes.size(), "write " + path);
+    return ok && written == bytes.size();
 }
 
-std::string ReadBytes(const std::string& path) {
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    Check(TryWriteBytes(path, bytes), "write " + path);
+}
+
+std::optional<std::string> TryReadBytes(const std::string& path) {
     const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    Check(h != INVALID_HANDLE_VALUE, "open " + path);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes(GetFileSize(h, nullptr), '\0');
     DWORD got = 0;
     const BOOL ok = bytes.empty() || ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
     CloseHandle(h);
-    Check(ok, "read " + path);
+    if (!ok) return std::nullopt;
     return bytes;
+}
+
+std::string ReadBytes(const std::string& path) {
+    auto bytes = TryReadBytes(path);
+    Check(bytes.has_value(), "read " + path);
+    return std::move(*bytes);
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -113,14 +134,7 @@ void TestKey::SetDword(const std::string& name, DWORD value) {
 void TestKey::Delete(const std::string& name) { RegDeleteValueA(key_, name.c_str()); }
 
 std::optional<std::pair<DWORD, std::string>> TestKey::Get(const std::string& name) const {
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExA(key_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
-    std::string data(size, '\0');
-    if (RegQueryValueExA(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-    data.resize(size);
-    return std::make_pair(type, data);
+    return QueryValue(key_, name);
 }
 
 bool KeyExists(HKEY root, const std::string& path) {
@@ -128,6 +142,14 @@ bool KeyExists(HKEY root, const std::string& path) {
     if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kView, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
+}
+
+std::optional<std::pair<DWORD, std::string>> ReadValue(HKEY root, const std::string& path, const std::string& name) {
+    HKEY key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kView, &key) != ERROR_SUCCESS) return std::nullopt;
+    auto value = QueryValue(key, name);
+    RegCloseKey(key);
+    return value;
 }
 
 void DeleteKeyTree(HKEY root, const std::string& path) {
@@ -143,12 +165,7 @@ std::string ProductKey(const std::string& editionText) { return "SOFTWARE\\treva
 AppDataOverride::AppDataOverride(const std::optional<std::string>& folder) {
     HKEY key;
     RegCreateKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExA(key, "APPDATA", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-        std::string data(size, '\0');
-        RegQueryValueExA(key, "APPDATA", nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
-        saved_ = std::make_pair(type, data);
-    }
+    saved_ = QueryValue(key, "APPDATA");
     if (folder)
         RegSetValueExA(key, "APPDATA", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder->c_str()),
                        static_cast<DWORD>(folder->size() + 1));

@@ -30,6 +30,9 @@ private:
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+// The same without throwing: false, or nothing, when the file cannot be written or read.
+bool TryWriteBytes(const std::string& path, const std::string& bytes);
+std::optional<std::string> TryReadBytes(const std::string& path);
 bool Exists(const std::string& path);
 // Plain file names in a folder, sorted; each name as stored, letter case included.
 std::vector<std::string> FileNames(const std::string& folder);
@@ -57,6 +60,8 @@ private:
 };
 
 bool KeyExists(HKEY root, const std::string& path);
+// Type and raw data of a value in the 32-bit view, or nothing when the key or the value is absent.
+std::optional<std::pair<DWORD, std::string>> ReadValue(HKEY root, const std::string& path, const std::string& name);
 void DeleteKeyTree(HKEY root, const std::string& path);
 
 // The product key of an edition text, below HKEY_LOCAL_MACHINE.
