@@ -62,6 +62,13 @@ std::vector<HWND> TopLevelOf(DWORD pid) {
     return ctx.found;
 }
 
+// The first visible top-level window of the process with this class, or null.
+HWND VisibleTopLevel(DWORD pid, const char* className) {
+    for (HWND h : TopLevelOf(pid))
+        if (ClassName(h) == className && IsWindowVisible(h)) return h;
+    return nullptr;
+}
+
 int g_unixCalls = 0;
 
 }  // namespace
@@ -235,12 +242,9 @@ App::~App() {
 HWND App::Main(int timeoutMs) {
     WaitUntil(
         [&] {
-            for (HWND h : TopLevelOf(pid_))
-                if (ClassName(h) == "TForm1" && IsWindowVisible(h)) {
-                    main_ = h;
-                    return true;
-                }
-            return false;
+            const HWND h = VisibleTopLevel(pid_, "TForm1");
+            if (h) main_ = h;
+            return h != nullptr;
         },
         timeoutMs);
     return main_;
@@ -248,25 +252,14 @@ HWND App::Main(int timeoutMs) {
 
 HWND App::MessageBoxWindow(int timeoutMs) {
     HWND box = nullptr;
-    WaitUntil(
-        [&] {
-            for (HWND h : TopLevelOf(pid_))
-                if (ClassName(h) == "#32770" && IsWindowVisible(h)) {
-                    box = h;
-                    return true;
-                }
-            return false;
-        },
-        timeoutMs);
+    WaitUntil([&] { return (box = VisibleTopLevel(pid_, "#32770")) != nullptr; }, timeoutMs);
     return box;
 }
 
 bool App::HasMessageBox() {
-    for (HWND h : TopLevelOf(pid_))
-        if (ClassName(h) == "#32770" && IsWindowVisible(h)) return true;
+    if (VisibleTopLevel(pid_, "#32770")) return true;
     // Remember the main window on the way.
-    for (HWND h : TopLevelOf(pid_))
-        if (ClassName(h) == "TForm1" && IsWindowVisible(h)) main_ = h;
+    if (const HWND h = VisibleTopLevel(pid_, "TForm1")) main_ = h;
     return false;
 }
 
