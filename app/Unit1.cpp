@@ -394,11 +394,12 @@ void TForm1::RunHandler(Fn&& fn) {
 }
 
 void TForm1::Show() {
-    RunHandler([&] { FormShow(Handle_); });
+    // Centred while still hidden, so that an error report of the show handler is centred too.
     const Row& bg = Background();
     const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - bg.width) / 2);
     const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - bg.height) / 2);
     SetWindowPos(Handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RunHandler([&] { FormShow(Handle_); });
     ShowWindow(Handle_, SW_SHOW);
     UpdateWindow(Handle_);
     SetForegroundWindow(Handle_);

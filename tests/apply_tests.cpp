@@ -167,12 +167,12 @@ TEST(Apply, UnwritableConfigurationFileStopsBeforeLod85) {
         EXPECT_EQ(rig.Value("Lights"), Sz("true"));
         EXPECT_EQ(rig.Value("LOD85"), Sz("false"));
         EXPECT_TRUE(rig.messages.shown.empty());
-        if (fault == FolderMissing)
+        if (fault == FolderMissing) {
             EXPECT_FALSE(testenv::Exists(rig.appData.path() + "Microsoft\\FSX"));
-        else
+        } else {
             EXPECT_EQ(testenv::ReadBytes(rig.cfg()), kCfg);
-        if (fault != FolderMissing)
             EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
+        }
         SetFileAttributesA(rig.cfg().c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }
