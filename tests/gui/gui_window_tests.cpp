@@ -331,6 +331,38 @@ TEST_F(StartedWindow, TabVisitsTheButtonsThenTheCheckedRadioOfEachGroupAndEscape
     EXPECT_EQ(app.Focus(), app.Control(IDC_BITBTN2));
 }
 
+// Neither push button is a default button: Enter presses the focused one, and nothing else.
+TEST(Keyboard, EnterPressesOnlyTheFocusedPushButton) {
+    gui::MouseMove(0, 0);
+    Installation install("FSX");
+    ProductKey key("FSX", {});
+    gui::FsxCfg cfg("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n");
+    App app(install.Program());
+    ASSERT_TRUE(app.Main());
+    auto focusOn = [&](int id) { return gui::WaitUntil([&] { return app.Focus() == app.Control(id); }, 2000); };
+
+    ASSERT_TRUE(gui::Key("Tab"));
+    ASSERT_TRUE(focusOn(IDC_BUTTON1));
+    ASSERT_TRUE(gui::Key("Return"));
+    const HWND box = app.MessageBoxWindow(5000);
+    ASSERT_TRUE(box) << "Enter on the focused Apply button applies";
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+
+    ASSERT_TRUE(focusOn(IDC_BUTTON1));
+    ASSERT_TRUE(gui::Key("Tab"));
+    ASSERT_TRUE(focusOn(IDC_RADIO_SEASON_EARLY));
+    ASSERT_TRUE(gui::Key("Return"));
+    app.SettleInput();
+    EXPECT_FALSE(app.HasMessageBox()) << "Enter on a radio button presses no push button";
+    EXPECT_TRUE(app.Running());
+
+    ASSERT_TRUE(gui::Key("shift+Tab shift+Tab"));
+    ASSERT_TRUE(focusOn(IDC_BITBTN2));
+    ASSERT_TRUE(gui::Key("Return"));
+    EXPECT_TRUE(app.WaitExit(5000)) << "Enter on the focused Close button closes";
+}
+
 TEST(TabOrder, WithoutTheLodGroupTabGoesFromSeasonToLights) {
     gui::MouseMove(0, 0);
     Installation install("PREPAR3D V4.x");
