@@ -52,20 +52,34 @@ stop_display() {
 
 # A throwaway 64-bit prefix inside the build tree, made once and reused.
 ensure_prefix() {
-    if [ ! -f "$WINEPREFIX/.zorvanta-ready" ]; then
-        log "creating Wine prefix (${WINEPREFIX#"$ROOT"/})"
+    [ -f "$WINEPREFIX/.zorvanta-ready" ] && return 0
+    local name=${WINEPREFIX#"$ROOT"/} setup_log="$WINEPREFIX.log" attempt
+    mkdir -p "$BUILD"
+    # The first start of Wine now and then fails for no lasting reason: try again afresh.
+    for attempt in 1 2 3; do
+        log "creating Wine prefix ($name)"
+        wineserver -k >/dev/null 2>&1 || true
         rm -rf "$WINEPREFIX"
-        mkdir -p "$BUILD"
-        wine wineboot -i </dev/null >/dev/null 2>&1
-        wineserver -w
+        if setup_prefix >"$setup_log" 2>&1; then
+            touch "$WINEPREFIX/.zorvanta-ready"
+            return 0
+        fi
+        log "creating the Wine prefix failed (attempt $attempt), see ${setup_log#"$ROOT"/}"
+    done
+    cat "$setup_log" >&2
+    return 1
+}
+
+# Steps chained with &&: errexit does not apply inside an if condition.
+setup_prefix() {
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    wine wineboot -i </dev/null && wineserver -w &&
         # Debian's Wine does not load these by itself; the window uses Tahoma.
-        cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
+        mkdir -p "$fonts" && cp /usr/share/wine/fonts/*.ttf "$fonts/" &&
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f </dev/null &&
         # Without a window manager Wine would wait ~2 s whenever a managed window hides.
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null &&
         wineserver -w
-        touch "$WINEPREFIX/.zorvanta-ready"
-    fi
 }
 
 # A persistent, warmed-up server makes each test program start in ~0.1 s instead of ~2 s.
