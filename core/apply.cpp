@@ -1,6 +1,7 @@
 #include "apply.h"
 
 #include <array>
+#include <utility>
 
 #include "errors.h"
 #include "plan.h"
@@ -75,24 +76,20 @@ void RunApply(const OptionChoices& choices, const InstallContext& ctx, RegistryF
         throw AppError(texts::CannotSetData(std::string(kStoredChoices[kSeasonChoice].valueName)));
 
     const std::string folder = SceneryFolderOf(ctx.installFolder);
-    for (std::size_t c = 0; c < kPhaseOfChoice.size(); ++c) {
+    // Each choice's work, then its value, for the checked button of each pair in turn.
+    for (std::size_t c = 0; c < kStoredChoices.size(); ++c) {
         const StoredChoice& choice = kStoredChoices[c];
-        const Phase& phase = PlanPhase(kPhaseOfChoice[c]);
-        for (std::size_t b = 0; b < phase.branches.size(); ++b) {
-            if (!choices[phase.branches[b].radio]) continue;
-            PerformBranch(files, folder, phase.branches[b], choices);
-            reg->WriteString(std::string(choice.valueName),
-                             std::string(b == 0 ? choice.firstText : choice.secondText));
-        }
-    }
-
-    if (ctx.terrainRadiusWritten) {
-        const StoredChoice& lod = kStoredChoices[kLodChoice];
-        const Radio radios[] = {lod.first, lod.second};
+        const bool terrain = c == kLodChoice;
+        if (terrain && !ctx.terrainRadiusWritten) continue;
+        const std::pair<Radio, std::string_view> sides[] = {{choice.first, choice.firstText},
+                                                             {choice.second, choice.secondText}};
         for (std::size_t b = 0; b < 2; ++b) {
-            if (!choices[radios[b]]) continue;
-            WriteTerrainRadius(files, ctx.simConfigPath, kRadiusText[b]);
-            reg->WriteString(std::string(lod.valueName), std::string(b == 0 ? lod.firstText : lod.secondText));
+            if (!choices[sides[b].first]) continue;
+            if (terrain)
+                WriteTerrainRadius(files, ctx.simConfigPath, kRadiusText[b]);
+            else
+                PerformBranch(files, folder, PlanPhase(kPhaseOfChoice[c]).branches[b], choices);
+            reg->WriteString(std::string(choice.valueName), std::string(sides[b].second));
         }
     }
     reg.reset();
