@@ -12,9 +12,19 @@ namespace zorvanta {
 namespace {
 
 // The phase behind each stored choice but the last (LOD85), in apply order.
-constexpr std::array<PhaseId, 3> kPhaseOfChoice{PhaseId::Season, PhaseId::Static, PhaseId::Lights};
+constexpr std::array<std::pair<PhaseId, std::size_t>, 3> kPhases{{
+    {PhaseId::Season, kSeasonChoice},
+    {PhaseId::Static, kStaticChoice},
+    {PhaseId::Lights, kLightsChoice},
+}};
 
 constexpr const char* kRadiusText[] = {"8.500000", "4.500000"};  // for the first, second button
+
+// Writes the text of the checked button; a group with neither checked writes nothing.
+void StoreChoice(Registry& reg, const StoredChoice& choice, const OptionChoices& choices) {
+    if (choices[choice.first]) reg.WriteString(std::string(choice.valueName), std::string(choice.firstText));
+    if (choices[choice.second]) reg.WriteString(std::string(choice.valueName), std::string(choice.secondText));
+}
 
 }  // namespace
 
@@ -76,21 +86,16 @@ void RunApply(const OptionChoices& choices, const InstallContext& ctx, RegistryF
         throw AppError(texts::CannotSetData(std::string(kStoredChoices[kSeasonChoice].valueName)));
 
     const std::string folder = SceneryFolderOf(ctx.installFolder);
-    // Each choice's work, then its value, for the checked button of each pair in turn.
-    for (std::size_t c = 0; c < kStoredChoices.size(); ++c) {
-        const StoredChoice& choice = kStoredChoices[c];
-        const bool terrain = c == kLodChoice;
-        if (terrain && !ctx.terrainRadiusWritten) continue;
-        const std::pair<Radio, std::string_view> sides[] = {{choice.first, choice.firstText},
-                                                             {choice.second, choice.secondText}};
-        for (std::size_t b = 0; b < 2; ++b) {
-            if (!choices[sides[b].first]) continue;
-            if (terrain)
-                WriteTerrainRadius(files, ctx.simConfigPath, kRadiusText[b]);
-            else
-                PerformBranch(files, folder, PlanPhase(kPhaseOfChoice[c]).branches[b], choices);
-            reg->WriteString(std::string(choice.valueName), std::string(sides[b].second));
-        }
+    for (const auto& [phase, choice] : kPhases) {
+        PerformPhase(files, folder, phase, choices);
+        StoreChoice(*reg, kStoredChoices[choice], choices);
+    }
+    if (ctx.terrainRadiusWritten) {
+        const StoredChoice& lod = kStoredChoices[kLodChoice];
+        const Radio sides[] = {lod.first, lod.second};
+        for (std::size_t b = 0; b < 2; ++b)
+            if (choices[sides[b]]) WriteTerrainRadius(files, ctx.simConfigPath, kRadiusText[b]);
+        StoreChoice(*reg, lod, choices);
     }
     reg.reset();
 

@@ -250,16 +250,13 @@ void PerformStep(FileSystem& files, const std::string& sceneryFolder, const Rena
     (void)files.Rename(sceneryFolder + std::string(step.source), sceneryFolder + std::string(step.target));
 }
 
-void PerformBranch(FileSystem& files, const std::string& sceneryFolder, const Branch& branch,
-                   const OptionChoices& choices) {
-    for (const PlanStep& step : branch.steps)
-        if (ConditionHolds(step.when, choices)) PerformStep(files, sceneryFolder, step.rename);
-}
-
 void PerformPhase(FileSystem& files, const std::string& sceneryFolder, PhaseId phase,
                   const OptionChoices& choices) {
-    for (const Branch& branch : PlanPhase(phase).branches)
-        if (choices[branch.radio]) PerformBranch(files, sceneryFolder, branch, choices);
+    for (const Branch& branch : PlanPhase(phase).branches) {
+        if (!choices[branch.radio]) continue;
+        for (const PlanStep& step : branch.steps)
+            if (ConditionHolds(step.when, choices)) PerformStep(files, sceneryFolder, step.rename);
+    }
 }
 
 }  // namespace zorvanta

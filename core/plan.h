@@ -68,10 +68,6 @@ std::string SceneryFolderOf(const std::string& installFolder);
 // Performs one step; the outcome is of no use to the plan.
 void PerformStep(FileSystem& files, const std::string& sceneryFolder, const RenameStep& step);
 
-// Performs, in order, the steps of a branch whose conditions hold.
-void PerformBranch(FileSystem& files, const std::string& sceneryFolder, const Branch& branch,
-                   const OptionChoices& choices);
-
 // Performs, in order, the steps of each checked branch whose conditions hold.
 void PerformPhase(FileSystem& files, const std::string& sceneryFolder, PhaseId phase,
                   const OptionChoices& choices);
