@@ -16,12 +16,14 @@ using std::min;
 
 #include "app/control_ids.h"
 #include "app/explanations.h"
+#include "app/layout.h"
 #include "app/resource.h"
 #include "core/apply.h"
 #include "core/errors.h"
 
 using zorvanta::PreviewPanel;
 using zorvanta::Radio;
+using namespace layout;
 
 TForm1* Form1 = nullptr;
 
@@ -29,168 +31,6 @@ namespace {
 
 constexpr char kFormClass[] = "TForm1";
 constexpr char kPanelClass[] = "TPanel";
-
-enum class Kind { Background, Picture, PathLabel, Panel, GlyphButton, PushButton, GroupBox, Memo, RadioButton, Caption };
-enum class Font { Default, Bold, Radio };  // Tahoma 8 pt, Tahoma 8 pt bold, Arial 10 pt
-enum class Bevel { None, RaisedLowered, LoweredRaised };  // outer, inner
-
-using MouseDownHandler = void (TForm1::*)(HWND, TMouseButton, WPARAM, int, int);
-
-constexpr COLORREF kWindowText = CLR_DEFAULT;  // the system's window-text colour
-constexpr int kAuto = 0;                       // sized to its picture or text
-
-struct Row {
-    const char* name;
-    Kind kind;
-    HWND TForm1::*member;  // null for the background, which is painted on the form
-    int id;
-    HWND TForm1::*parent;  // null: the form
-    int left, top, width, height;
-    const char* caption;
-    Font font;
-    COLORREF color;
-    int tabOrder;  // -1: none; within a group box for radio buttons
-    bool visible;
-    int picture;  // resource id
-    Bevel bevel;
-    bool checked;
-    Radio radio;
-    MouseDownHandler onMouseDown;
-};
-
-constexpr Row Control(const char* name, Kind kind, HWND TForm1::*member, int id, int left, int top, int width,
-                      int height, const char* caption, Font font, COLORREF color, int tabOrder, bool visible,
-                      int picture = 0, Bevel bevel = Bevel::None) {
-    return {name, kind,    member, id,     nullptr, left,  top,        width, height,
-            caption, font, color, tabOrder, visible, picture, bevel, false, Radio::SeasonEarly, nullptr};
-}
-
-constexpr Row RadioButton(const char* name, HWND TForm1::*member, int id, HWND TForm1::*groupBox, int top,
-                          int width, const char* caption, int tabOrder, bool checked, Radio radio,
-                          MouseDownHandler onMouseDown) {
-    return {name,      Kind::RadioButton, member,   id,      groupBox,      16,    top,   width, 17,
-            caption,   Font::Radio,       kWindowText, tabOrder, true, 0, Bevel::None, checked, radio, onMouseDown};
-}
-
-constexpr Row PanelPicture(const char* name, HWND TForm1::*member, int id, HWND TForm1::*panel, int left, int top,
-                           int width, int height, int picture) {
-    return {name, Kind::Picture, member, id,   panel, left, top,         width, height, "",
-            Font::Default, kWindowText, -1, true, picture, Bevel::None, false, Radio::SeasonEarly, nullptr};
-}
-
-constexpr Row PanelCaption(const char* name, HWND TForm1::*member, int id, HWND TForm1::*panel, int left, int top,
-                           const char* caption) {
-    return {name, Kind::Caption, member, id,    panel, left, top,         kAuto, 13, caption,
-            Font::Bold, kWindowText, -1, true, 0, Bevel::None, false, Radio::SeasonEarly, nullptr};
-}
-
-using F = TForm1;
-constexpr int kPanelLeft = 256, kPanelTop = 232, kPanelWidth = 513, kPanelHeight = 201;
-constexpr int kLeftPicture = 43, kRightPicture = 251;
-
-// The window's design, in creation order: where two controls overlap, the later lies above.
-const Row kLayout[] = {
-    // Controls on the form.
-    Control("Image1", Kind::Background, nullptr, 0, 0, 0, 787, 538, "", Font::Default, kWindowText, -1, true,
-            IDR_BACKGROUND),
-    Control("Image2", Kind::Picture, &F::Image2, IDC_IMAGE2, 752, 2, 32, 30, "Close...", Font::Default, kWindowText,
-            -1, true, IDB_CLOSE),
-    Control("Label_Path", Kind::PathLabel, &F::Label_Path, IDC_LABEL_PATH, 256, 67, 520, 13, "", Font::Default,
-            kWindowText, -1, true),
-    Control("Panel_Season_Early", Kind::Panel, &F::Panel_Season_Early, IDC_PANEL_SEASON_EARLY, kPanelLeft, kPanelTop,
-            kPanelWidth, kPanelHeight, "", Font::Default, kWindowText, 6, false, 0, Bevel::RaisedLowered),
-    Control("Panel_Season_Late", Kind::Panel, &F::Panel_Season_Late, IDC_PANEL_SEASON_LATE, kPanelLeft, kPanelTop,
-            kPanelWidth, kPanelHeight, "", Font::Default, kWindowText, 7, false, 0, Bevel::LoweredRaised),
-    Control("Panel_Lights", Kind::Panel, &F::Panel_Lights, IDC_PANEL_LIGHTS, kPanelLeft, kPanelTop, kPanelWidth,
-            kPanelHeight, "", Font::Default, kWindowText, 9, false, 0, Bevel::LoweredRaised),
-    Control("Panel_LOD", Kind::Panel, &F::Panel_LOD, IDC_PANEL_LOD, kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight,
-            "", Font::Default, kWindowText, 10, false, 0, Bevel::LoweredRaised),
-    Control("Panel_Static", Kind::Panel, &F::Panel_Static, IDC_PANEL_STATIC, kPanelLeft, kPanelTop, kPanelWidth,
-            kPanelHeight, "", Font::Default, kWindowText, 11, false, 0, Bevel::LoweredRaised),
-    Control("BitBtn2", Kind::GlyphButton, &F::BitBtn2, IDC_BITBTN2, 488, 479, 97, 25, "Close", Font::Default,
-            kWindowText, 0, true, IDB_ABORT_GLYPH),
-    Control("Button1", Kind::PushButton, &F::Button1, IDC_BUTTON1, 608, 479, 153, 25, "Apply current settings",
-            Font::Bold, kWindowText, 1, true),
-    Control("GroupBox2", Kind::GroupBox, &F::GroupBox2, IDC_GROUPBOX2, 254, 86, 251, 70, " Season ", Font::Default,
-            RGB(128, 0, 0), 2, true),
-    Control("GroupBox3", Kind::GroupBox, &F::GroupBox3, IDC_GROUPBOX3, 503, 86, 267, 70, " McMurdo Approach Lights ",
-            Font::Default, RGB(0, 0, 128), 4, true),
-    Control("GroupBox4", Kind::GroupBox, &F::GroupBox4, IDC_GROUPBOX4, 254, 153, 251, 70, " Static aircraft ",
-            Font::Default, RGB(0, 128, 128), 5, true),
-    Control("GroupBox1", Kind::GroupBox, &F::GroupBox1, IDC_GROUPBOX1, 503, 153, 268, 70,
-            " LOD Radius (fix blurry terrain) ", Font::Default, RGB(0, 128, 0), 3, true),
-    Control("Label_MSG", Kind::Memo, &F::Label_MSG, IDC_LABEL_MSG, 24, 128, 217, 177, "", Font::Default, kWindowText,
-            8, true),
-
-    // Radio buttons, each pair in its group box.
-    RadioButton("RadioButton_Season_Early", &F::RadioButton_Season_Early, IDC_RADIO_SEASON_EARLY, &F::GroupBox2, 24,
-                200, "Early Season (Oct-Dec)", 1, false, Radio::SeasonEarly, &F::RadioButton_Season_EarlyMouseDown),
-    RadioButton("RadioButton_Season_Late", &F::RadioButton_Season_Late, IDC_RADIO_SEASON_LATE, &F::GroupBox2, 40, 200,
-                "Late Season (Jan-Mar)", 0, true, Radio::SeasonLate, &F::RadioButton_Season_LateMouseDown),
-    RadioButton("RadioButton_Lights_ON", &F::RadioButton_Lights_ON, IDC_RADIO_LIGHTS_ON, &F::GroupBox3, 24, 100,
-                "Lights On", 0, false, Radio::LightsOn, &F::RadioButton_Lights_ONMouseDown),
-    RadioButton("RadioButton_Lights_OFF", &F::RadioButton_Lights_OFF, IDC_RADIO_LIGHTS_OFF, &F::GroupBox3, 40, 100,
-                "Lights Off", 1, false, Radio::LightsOff, &F::RadioButton_Lights_OFFMouseDown),
-    RadioButton("RadioButton_Static_Activated", &F::RadioButton_Static_Activated, IDC_RADIO_STATIC_ACTIVATED,
-                &F::GroupBox4, 24, 185, "Activate Static Aircraft", 1, false, Radio::StaticActivated,
-                &F::RadioButton_Static_ActivatedMouseDown),
-    RadioButton("RadioButton_Static_Deactivated", &F::RadioButton_Static_Deactivated, IDC_RADIO_STATIC_DEACTIVATED,
-                &F::GroupBox4, 40, 225, "Deactivate Static Aircraft", 0, true, Radio::StaticDeactivated,
-                &F::RadioButton_Static_DeactivatedMouseDown),
-    RadioButton("RadioButton_LOD_85", &F::RadioButton_LOD_85, IDC_RADIO_LOD_85, &F::GroupBox1, 24, 209,
-                "Set LOD Radius to 8.5", 0, false, Radio::Lod85, &F::RadioButton_LOD_85MouseDown),
-    RadioButton("RadioButton_LOD_45", &F::RadioButton_LOD_45, IDC_RADIO_LOD_45, &F::GroupBox1, 40, 233,
-                "Set LOD Radius back to normal (4.5)", 1, false, Radio::Lod45, &F::RadioButton_LOD_45MouseDown),
-
-    // Preview panels: two pictures side by side, captions under them.
-    PanelPicture("Image3", &F::Image3, IDC_IMAGE3 + 0, &F::Panel_Season_Early, kLeftPicture, 0, 200, 200,
-                 IDR_PREVIEW_SEASON_EARLY_MCMURDO),
-    PanelPicture("Image4", &F::Image4, IDC_IMAGE3 + 1, &F::Panel_Season_Early, kRightPicture, 0, 200, 200,
-                 IDR_PREVIEW_SEASON_EARLY_ZUCHELLI),
-    PanelPicture("Image5", &F::Image5, IDC_IMAGE3 + 2, &F::Panel_Season_Late, kLeftPicture, 0, 200, 200,
-                 IDR_PREVIEW_SEASON_LATE_MCMURDO),
-    PanelPicture("Image6", &F::Image6, IDC_IMAGE3 + 3, &F::Panel_Season_Late, kRightPicture, 0, 200, 200,
-                 IDR_PREVIEW_SEASON_LATE_ZUCHELLI),
-    PanelPicture("Image7", &F::Image7, IDC_IMAGE3 + 4, &F::Panel_Lights, kLeftPicture, 8, 200, 144,
-                 IDR_PREVIEW_LIGHTS_ON),
-    PanelPicture("Image8", &F::Image8, IDC_IMAGE3 + 5, &F::Panel_Lights, kRightPicture, 8, 200, 144,
-                 IDR_PREVIEW_LIGHTS_OFF),
-    PanelCaption("Label1", &F::Label1, IDC_LABEL1 + 0, &F::Panel_Lights, 115, 160, "Lights ON"),
-    PanelCaption("Label2", &F::Label2, IDC_LABEL1 + 1, &F::Panel_Lights, 323, 160, "Lights OFF"),
-    PanelPicture("Image9", &F::Image9, IDC_IMAGE3 + 6, &F::Panel_LOD, kLeftPicture, 4, 200, 133, IDR_PREVIEW_LOD_85),
-    PanelPicture("Image10", &F::Image10, IDC_IMAGE3 + 7, &F::Panel_LOD, kRightPicture, 4, 200, 133,
-                 IDR_PREVIEW_LOD_45),
-    PanelCaption("Label3", &F::Label3, IDC_LABEL1 + 2, &F::Panel_LOD, 99, 148, "LOD Raduis 8.5"),
-    PanelCaption("Label4", &F::Label4, IDC_LABEL1 + 3, &F::Panel_LOD, 315, 148, "LOD Raduis 4.5"),
-    PanelPicture("Image11", &F::Image11, IDC_IMAGE3 + 8, &F::Panel_Static, kLeftPicture, 5, 200, 129,
-                 IDR_PREVIEW_STATIC_ON),
-    PanelPicture("Image12", &F::Image12, IDC_IMAGE3 + 9, &F::Panel_Static, kRightPicture, 5, 200, 129,
-                 IDR_PREVIEW_STATIC_OFF),
-    PanelCaption("Label5", &F::Label5, IDC_LABEL1 + 4, &F::Panel_Static, 115, 141, "Activated"),
-    PanelCaption("Label6", &F::Label6, IDC_LABEL1 + 5, &F::Panel_Static, 315, 141, "Deactivated"),
-};
-
-const Row& Background() { return kLayout[0]; }
-
-const Row* RowOf(int id) {
-    for (const Row& row : kLayout)
-        if (row.member && row.id == id) return &row;
-    return nullptr;
-}
-
-const Row& RadioRow(Radio radio) {
-    for (const Row& row : kLayout)
-        if (row.kind == Kind::RadioButton && row.radio == radio) return row;
-    return kLayout[0];  // not reached: every radio button is in the table
-}
-
-constexpr std::array<std::pair<PreviewPanel, HWND TForm1::*>, 5> kPanels{{
-    {PreviewPanel::SeasonEarly, &F::Panel_Season_Early},
-    {PreviewPanel::SeasonLate, &F::Panel_Season_Late},
-    {PreviewPanel::Lights, &F::Panel_Lights},
-    {PreviewPanel::Lod, &F::Panel_LOD},
-    {PreviewPanel::Static, &F::Panel_Static},
-}};
 
 // A JPEG picture built into the program, decoded by GDI+.
 HBITMAP LoadJpeg(HINSTANCE instance, int id) {
@@ -238,10 +78,6 @@ void Frame3D(HDC dc, RECT& r, int topLeft, int bottomRight) {
     line = {r.left, r.bottom - 1, r.right, r.bottom};
     FillRect(dc, &line, br);
     InflateRect(&r, -1, -1);
-}
-
-bool IsPushButton(const Row* row) {
-    return row && (row->kind == Kind::PushButton || row->kind == Kind::GlyphButton);
 }
 
 }  // namespace
