@@ -1,21 +1,14 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
-#include <objidl.h>
-#include <shlwapi.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <utility>
 
-// The GDI+ headers use unqualified min and max.
-using std::max;
-using std::min;
-#include <gdiplus.h>
-
 #include "app/control_ids.h"
 #include "app/explanations.h"
+#include "app/gdi.h"
 #include "app/layout.h"
 #include "app/resource.h"
 #include "core/apply.h"
@@ -32,72 +25,19 @@ namespace {
 constexpr char kFormClass[] = "TForm1";
 constexpr char kPanelClass[] = "TPanel";
 
-// A JPEG picture built into the program, decoded by GDI+.
-HBITMAP LoadJpeg(HINSTANCE instance, int id) {
-    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-    if (!found) return nullptr;
-    HGLOBAL loaded = LoadResource(instance, found);
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data) return nullptr;
-    IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(data), SizeofResource(instance, found));
-    if (!stream) return nullptr;
-    HBITMAP bitmap = nullptr;
-    {
-        Gdiplus::Bitmap picture(stream);
-        if (picture.GetLastStatus() == Gdiplus::Ok) picture.GetHBITMAP(Gdiplus::Color(255, 255, 255), &bitmap);
-    }
-    stream->Release();
-    return bitmap;
-}
-
-HFONT MakeFont(int height, int weight, const char* face) {
-    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
-SIZE TextSize(HFONT font, const char* text) {
-    SIZE size{};
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return size;
-}
-
-// One bevel line pair, as a panel draws it: top and left in one colour, bottom and right in the other.
-void Frame3D(HDC dc, RECT& r, int topLeft, int bottomRight) {
-    HBRUSH tl = GetSysColorBrush(topLeft);
-    HBRUSH br = GetSysColorBrush(bottomRight);
-    RECT line{r.left, r.top, r.right - 1, r.top + 1};
-    FillRect(dc, &line, tl);
-    line = {r.left, r.top, r.left + 1, r.bottom - 1};
-    FillRect(dc, &line, tl);
-    line = {r.right - 1, r.top, r.right, r.bottom};
-    FillRect(dc, &line, br);
-    line = {r.left, r.bottom - 1, r.right, r.bottom};
-    FillRect(dc, &line, br);
-    InflateRect(&r, -1, -1);
-}
-
 }  // namespace
 
+// The pictures, fonts and brush go after the window that uses them.
 TForm1::~TForm1() {
     if (Handle_) DestroyWindow(Handle_);
-    for (HBITMAP b : previews_) DeleteObject(b);
-    for (HGDIOBJ o : {static_cast<HGDIOBJ>(Image1), static_cast<HGDIOBJ>(closePicture_),
-                      static_cast<HGDIOBJ>(abortGlyph_), static_cast<HGDIOBJ>(defaultFont_),
-                      static_cast<HGDIOBJ>(boldFont_), static_cast<HGDIOBJ>(radioFont_),
-                      static_cast<HGDIOBJ>(whiteBrush_)})
-        if (o) DeleteObject(o);
 }
 
 bool TForm1::Create(HINSTANCE instance) {
     instance_ = instance;
-    defaultFont_ = MakeFont(-11, FW_NORMAL, "Tahoma");
-    boldFont_ = MakeFont(-11, FW_BOLD, "Tahoma");
-    radioFont_ = MakeFont(-13, FW_NORMAL, "Arial");
-    whiteBrush_ = CreateSolidBrush(RGB(255, 255, 255));
+    defaultFont_ = gdi::MakeFont(-11, FW_NORMAL, "Tahoma");
+    boldFont_ = gdi::MakeFont(-11, FW_BOLD, "Tahoma");
+    radioFont_ = gdi::MakeFont(-13, FW_NORMAL, "Arial");
+    whiteBrush_ = gdi::OwnedBrush(CreateSolidBrush(RGB(255, 255, 255)));
 
     HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     HICON smallIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON,
@@ -119,7 +59,7 @@ bool TForm1::Create(HINSTANCE instance) {
     if (!RegisterClassExA(&form) || !RegisterClassExA(&panel)) return false;
 
     const Row& bg = Background();
-    Image1 = LoadJpeg(instance, bg.picture);
+    Image1 = gdi::DecodeJpegResource(instance, bg.picture);
     // No frame: the window is exactly its background picture.
     Handle_ = CreateWindowExA(WS_EX_APPWINDOW, kFormClass, zorvanta::kApplicationTitle,
                               WS_POPUP | WS_CLIPCHILDREN, 0, 0, bg.width, bg.height, nullptr, nullptr, instance, this);
@@ -143,7 +83,7 @@ void TForm1::CreateControls() {
         const char* cls = "STATIC";
         const char* text = row.caption;
         int width = row.width;
-        HFONT font = row.font == Font::Bold ? boldFont_ : row.font == Font::Radio ? radioFont_ : defaultFont_;
+        HFONT font = (row.font == Font::Bold ? boldFont_ : row.font == Font::Radio ? radioFont_ : defaultFont_).get();
         switch (row.kind) {
             case Kind::Background:
                 break;
@@ -157,7 +97,7 @@ void TForm1::CreateControls() {
                 break;
             case Kind::Caption:
                 style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-                width = TextSize(font, row.caption).cx;
+                width = gdi::TextSize(font, row.caption).cx;
                 break;
             case Kind::Panel:
                 cls = kPanelClass;
@@ -196,15 +136,12 @@ void TForm1::CreateControls() {
         if (row.kind == Kind::Picture) {
             // The previews are decoded when their panel is first shown: most runs never show them all.
             if (row.picture == IDB_CLOSE) {
-                closePicture_ = static_cast<HBITMAP>(LoadImageA(instance_, MAKEINTRESOURCEA(IDB_CLOSE), IMAGE_BITMAP,
-                                                                0, 0, 0));
-                SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(closePicture_));
+                closePicture_ = gdi::LoadBitmapResource(instance_, IDB_CLOSE);
+                SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(closePicture_.get()));
             }
             SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        if (row.kind == Kind::GlyphButton)
-            abortGlyph_ = static_cast<HBITMAP>(LoadImageA(instance_, MAKEINTRESOURCEA(row.picture), IMAGE_BITMAP, 0,
-                                                          0, 0));
+        if (row.kind == Kind::GlyphButton) abortGlyph_ = gdi::LoadBitmapResource(instance_, row.picture);
         if (row.kind == Kind::GroupBox) SetWindowSubclass(h, GroupBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
         if (row.kind == Kind::RadioButton) {
             SetWindowSubclass(h, RadioProc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -294,9 +231,8 @@ void TForm1::LoadPictures(HWND panel) {
         if (row.kind != Kind::Picture || !row.parent || this->*row.parent != panel) continue;
         HWND h = this->*row.member;
         if (SendMessageA(h, STM_GETIMAGE, IMAGE_BITMAP, 0)) continue;
-        HBITMAP picture = LoadJpeg(instance_, row.picture);
-        previews_.push_back(picture);
-        SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+        previews_.push_back(gdi::DecodeJpegResource(instance_, row.picture));
+        SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(previews_.back().get()));
         SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -441,17 +377,9 @@ bool TForm1::OverBackground(POINT pt) const {
 }
 
 void TForm1::Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Handle_, &ps);
-    if (Image1) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, Image1);
-        const Row& bg = Background();
-        BitBlt(dc, bg.left, bg.top, bg.width, bg.height, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteDC(mem);
-    }
-    EndPaint(Handle_, &ps);
+    gdi::PaintDC dc(Handle_);
+    const Row& bg = Background();
+    if (Image1) gdi::DrawBitmap(dc.get(), bg.left, bg.top, bg.width, bg.height, Image1.get());
 }
 
 HBRUSH TForm1::ControlColors(HDC dc, HWND control) {
@@ -459,7 +387,7 @@ HBRUSH TForm1::ControlColors(HDC dc, HWND control) {
     const COLORREF color = row && row->color != kWindowText ? row->color : GetSysColor(COLOR_WINDOWTEXT);
     SetTextColor(dc, color);
     SetBkColor(dc, RGB(255, 255, 255));
-    return whiteBrush_;
+    return whiteBrush_.get();
 }
 
 void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
@@ -481,25 +409,19 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
     // Glyph and caption side by side, centred together; pressed, they shift by one pixel.
     char caption[64] = {};
     GetWindowTextA(item.hwndItem, caption, sizeof caption);
-    HGDIOBJ oldFont = SelectObject(dc, defaultFont_);
+    gdi::Selection font(dc, defaultFont_.get());
     SIZE text{};
     GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &text);
     constexpr int kGlyph = 16, kSpacing = 4;
     const int shift = down ? 1 : 0;
     const int width = item.rcItem.right - item.rcItem.left, height = item.rcItem.bottom - item.rcItem.top;
     const int x = (width - (kGlyph + kSpacing + text.cx)) / 2 + shift;
-    if (abortGlyph_) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ oldBitmap = SelectObject(mem, abortGlyph_);
-        TransparentBlt(dc, x, (height - kGlyph) / 2 + shift, kGlyph, kGlyph, mem, 0, 0, kGlyph, kGlyph,
-                       RGB(255, 0, 255));
-        SelectObject(mem, oldBitmap);
-        DeleteDC(mem);
-    }
+    if (abortGlyph_)
+        gdi::DrawTransparent(dc, x, (height - kGlyph) / 2 + shift, kGlyph, kGlyph, abortGlyph_.get(),
+                             RGB(255, 0, 255));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     TextOutA(dc, x + kGlyph + kSpacing, (height - text.cy) / 2 + shift, caption, lstrlenA(caption));
-    SelectObject(dc, oldFont);
 
     if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
         RECT f = item.rcItem;
@@ -603,18 +525,14 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
+            gdi::PaintDC dc(hwnd);
             RECT r;
             GetClientRect(hwnd, &r);
             const Row* row = RowOf(GetDlgCtrlID(hwnd));
             const bool raisedOutside = row && row->bevel == Bevel::RaisedLowered;
-            Frame3D(dc, r, raisedOutside ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW,
-                    raisedOutside ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-            Frame3D(dc, r, raisedOutside ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT,
-                    raisedOutside ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
-            FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            EndPaint(hwnd, &ps);
+            gdi::DrawBevel(dc.get(), r, raisedOutside);
+            gdi::DrawBevel(dc.get(), r, !raisedOutside);
+            FillRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
             return 0;
         }
         case WM_CTLCOLORSTATIC:
@@ -633,7 +551,7 @@ LRESULT CALLBACK TForm1::GroupBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         case WM_ERASEBKGND: {
             RECT r;
             GetClientRect(hwnd, &r);
-            FillRect(reinterpret_cast<HDC>(wParam), &r, self->whiteBrush_);
+            FillRect(reinterpret_cast<HDC>(wParam), &r, self->whiteBrush_.get());
             return 1;
         }
         case WM_CTLCOLORSTATIC:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gdi.h"
 #include "core/install_context.h"
 #include "platform/win32.h"
 
@@ -28,7 +29,7 @@ public:
     bool PreTranslateMessage(const MSG& msg);
 
     // Controls, named as in the window's design.
-    HBITMAP Image1 = nullptr;  // the background, painted on the form itself
+    gdi::OwnedBitmap Image1;  // the background, painted on the form itself
     HWND Image2 = nullptr;
     HWND Label_Path = nullptr;
     HWND Panel_Season_Early = nullptr;
@@ -119,13 +120,13 @@ private:
     HWND toolTip_ = nullptr;
     HWND lastFocus_ = nullptr;
     bool pressedOnBackground_ = false;
-    HFONT defaultFont_ = nullptr;
-    HFONT boldFont_ = nullptr;
-    HFONT radioFont_ = nullptr;
-    HBRUSH whiteBrush_ = nullptr;
-    HBITMAP closePicture_ = nullptr;
-    HBITMAP abortGlyph_ = nullptr;
-    std::vector<HBITMAP> previews_;
+    gdi::OwnedFont defaultFont_;
+    gdi::OwnedFont boldFont_;
+    gdi::OwnedFont radioFont_;
+    gdi::OwnedBrush whiteBrush_;
+    gdi::OwnedBitmap closePicture_;
+    gdi::OwnedBitmap abortGlyph_;
+    std::vector<gdi::OwnedBitmap> previews_;
 
     zorvanta::InstallContext context_;
     zorvanta::win32::Win32Messages messages_;
