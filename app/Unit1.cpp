@@ -1,9 +1,11 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <utility>
 
 #include "app/control_ids.h"
@@ -24,6 +26,30 @@ namespace {
 
 constexpr char kFormClass[] = "TForm1";
 constexpr char kPanelClass[] = "TPanel";
+
+// The button of a press (a double click is a press too); nothing for any other message.
+std::optional<TMouseButton> PressedButton(UINT msg) {
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: return TMouseButton::mbLeft;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK: return TMouseButton::mbRight;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK: return TMouseButton::mbMiddle;
+        default: return std::nullopt;
+    }
+}
+
+void PaintPanel(HWND panel) {
+    gdi::PaintDC dc(panel);
+    RECT r;
+    GetClientRect(panel, &r);
+    const Row* row = RowOf(GetDlgCtrlID(panel));
+    const bool raisedOutside = row && row->bevel == Bevel::RaisedLowered;
+    gdi::DrawBevel(dc.get(), r, raisedOutside);
+    gdi::DrawBevel(dc.get(), r, !raisedOutside);
+    FillRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
 
 }  // namespace
 
@@ -129,6 +155,7 @@ void TForm1::CreateControls() {
         HWND h = CreateWindowExA(exStyle, cls, text, style, row.left, row.top, width, row.height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
         this->*row.member = h;
+        Attach(h);
         SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         // Later controls lie above earlier ones.
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -142,11 +169,8 @@ void TForm1::CreateControls() {
             SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         if (row.kind == Kind::GlyphButton) abortGlyph_ = gdi::LoadBitmapResource(instance_, row.picture);
-        if (row.kind == Kind::GroupBox) SetWindowSubclass(h, GroupBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
-        if (row.kind == Kind::RadioButton) {
-            SetWindowSubclass(h, RadioProc, 0, reinterpret_cast<DWORD_PTR>(this));
-            if (row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
-        }
+        if (row.kind == Kind::GroupBox || row.kind == Kind::RadioButton) Subclass(h);
+        if (row.kind == Kind::RadioButton && row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
     }
 
     // The close picture's tool tip.
@@ -369,25 +393,118 @@ bool TForm1::PreTranslateMessage(const MSG& msg) {
     }
 }
 
-// ---- painting and messages ----
+// ---- messages ----
+
+// The form and each of its controls keep the form in their user data, from their creation on:
+// that is where every window procedure of ours finds it.
+void TForm1::Attach(HWND window) { SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
+
+TForm1* TForm1::FromHandle(HWND window) {
+    return reinterpret_cast<TForm1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->Handle_ = hwnd;
+        self->Attach(hwnd);
+    }
+    TForm1* self = FromHandle(hwnd);
+    if (!self || !self->Handle_) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return self->HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the background picture covers everything
+        case WM_LBUTTONDOWN:
+            OnLButtonDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_LBUTTONUP:
+            OnLButtonUp();
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_SETCURSOR:
+            if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
+            break;
+        case WM_COMMAND:
+            if (OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return 0;
+            break;
+        case WM_DRAWITEM:
+            if (OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN:
+            return reinterpret_cast<LRESULT>(OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+        case WM_ACTIVATE:
+            if (OnActivate(LOWORD(wParam))) return 0;
+            break;
+        case WM_SETFOCUS:
+            OnSetFocus();
+            return 0;
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        case WM_DESTROY:
+            OnDestroy();
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcA(Handle_, msg, wParam, lParam);
+}
+
+void TForm1::OnPaint() {
+    gdi::PaintDC dc(Handle_);
+    const Row& bg = Background();
+    if (Image1) gdi::DrawBitmap(dc.get(), bg.left, bg.top, bg.width, bg.height, Image1.get());
+}
+
+// A press on a control that lets the mouse through (the path line, a group box frame)
+// must not turn into a drag when the pointer then leaves the control.
+void TForm1::OnLButtonDown(POINT pt) { pressedOnBackground_ = OverBackground(pt); }
+
+void TForm1::OnLButtonUp() { pressedOnBackground_ = false; }
+
+void TForm1::OnMouseMove(WPARAM keys, POINT pt) {
+    if (OverBackground(pt) && (pressedOnBackground_ || !(keys & MK_LBUTTON)))
+        RunHandler([&] { Image1MouseMove(Handle_, keys, pt.x, pt.y); });
+}
 
 // Only the uncovered background picture reacts to the mouse; no control's rectangle does.
 bool TForm1::OverBackground(POINT pt) const {
     return ChildWindowFromPointEx(Handle_, pt, CWP_SKIPINVISIBLE) == Handle_;
 }
 
-void TForm1::Paint() {
-    gdi::PaintDC dc(Handle_);
-    const Row& bg = Background();
-    if (Image1) gdi::DrawBitmap(dc.get(), bg.left, bg.top, bg.width, bg.height, Image1.get());
+// The hand over the two controls that close the window.
+bool TForm1::OnSetCursor(HWND control, UINT hitTest) {
+    const int id = GetDlgCtrlID(control);
+    if (hitTest != HTCLIENT || (id != IDC_IMAGE2 && id != IDC_BITBTN2)) return false;
+    SetCursor(LoadCursor(nullptr, IDC_HAND));
+    return true;
 }
 
-HBRUSH TForm1::ControlColors(HDC dc, HWND control) {
-    const Row* row = RowOf(GetDlgCtrlID(control));
-    const COLORREF color = row && row->color != kWindowText ? row->color : GetSysColor(COLOR_WINDOWTEXT);
-    SetTextColor(dc, color);
-    SetBkColor(dc, RGB(255, 255, 255));
-    return whiteBrush_.get();
+bool TForm1::OnCommand(int id, HWND control, UINT code) {
+    if (code != BN_CLICKED || !control) return false;  // STN_CLICKED is the same code
+    switch (id) {
+        case IDC_IMAGE2: RunHandler([&] { Image2Click(control); }); return true;
+        case IDC_BITBTN2: RunHandler([&] { BitBtn2Click(control); }); return true;
+        case IDC_BUTTON1: RunHandler([&] { Button1Click(control); }); return true;
+        default: return false;
+    }
+}
+
+bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.CtlID != IDC_BITBTN2) return false;
+    DrawGlyphButton(item);
+    return true;
 }
 
 void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
@@ -430,93 +547,36 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
     }
 }
 
-LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the background picture covers everything
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP: {
-            // A press on a control that lets the mouse through (the path line, a group box frame)
-            // must not turn into a drag when the pointer then leaves the control.
-            POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            pressedOnBackground_ = msg == WM_LBUTTONDOWN && OverBackground(pt);
-            return 0;
-        }
-        case WM_MOUSEMOVE: {
-            POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            if (OverBackground(pt) && (pressedOnBackground_ || !(wParam & MK_LBUTTON)))
-                RunHandler([&] { Image1MouseMove(Handle_, wParam, pt.x, pt.y); });
-            return 0;
-        }
-        case WM_SETCURSOR: {
-            const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
-            if (LOWORD(lParam) == HTCLIENT && (id == IDC_IMAGE2 || id == IDC_BITBTN2)) {
-                SetCursor(LoadCursor(nullptr, IDC_HAND));
-                return TRUE;
-            }
-            break;
-        }
-        case WM_COMMAND: {
-            HWND sender = reinterpret_cast<HWND>(lParam);
-            if (HIWORD(wParam) != BN_CLICKED || !sender) break;  // STN_CLICKED is the same code
-            switch (LOWORD(wParam)) {
-                case IDC_IMAGE2: RunHandler([&] { Image2Click(sender); }); return 0;
-                case IDC_BITBTN2: RunHandler([&] { BitBtn2Click(sender); }); return 0;
-                case IDC_BUTTON1: RunHandler([&] { Button1Click(sender); }); return 0;
-                default: break;
-            }
-            break;
-        }
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->CtlID == IDC_BITBTN2) {
-                DrawGlyphButton(*item);
-                return TRUE;
-            }
-            break;
-        }
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORBTN:
-            return reinterpret_cast<LRESULT>(ControlColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
-        case WM_ACTIVATE:
-            // Give the focus back to the control that had it, e.g. after a message box.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                if (focus && IsChild(Handle_, focus)) lastFocus_ = focus;
-            } else if (lastFocus_ && IsWindow(lastFocus_)) {
-                SetFocus(lastFocus_);
-                return 0;
-            }
-            break;
-        case WM_SETFOCUS:
-            if (lastFocus_ && IsWindow(lastFocus_)) SetFocus(lastFocus_);
-            return 0;
-        case WM_CLOSE:
-            DestroyWindow(Handle_);
-            return 0;
-        case WM_DESTROY:
-            Handle_ = nullptr;
-            PostQuitMessage(0);
-            return 0;
-        default:
-            break;
-    }
-    return DefWindowProcA(Handle_, msg, wParam, lParam);
+
+HBRUSH TForm1::OnCtlColor(HDC dc, HWND control) {
+    const Row* row = RowOf(GetDlgCtrlID(control));
+    const COLORREF color = row && row->color != kWindowText ? row->color : GetSysColor(COLOR_WINDOWTEXT);
+    SetTextColor(dc, color);
+    SetBkColor(dc, RGB(255, 255, 255));
+    return whiteBrush_.get();
 }
 
-LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->Handle_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+// Gives the focus back to the control that had it, e.g. after a message box.
+bool TForm1::OnActivate(UINT state) {
+    if (state == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(Handle_, focus)) lastFocus_ = focus;
+        return false;
     }
-    auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self || !self->Handle_) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    return self->HandleMessage(msg, wParam, lParam);
+    if (!lastFocus_ || !IsWindow(lastFocus_)) return false;
+    SetFocus(lastFocus_);
+    return true;
+}
+
+void TForm1::OnSetFocus() {
+    if (lastFocus_ && IsWindow(lastFocus_)) SetFocus(lastFocus_);
+}
+
+void TForm1::OnClose() { DestroyWindow(Handle_); }
+
+void TForm1::OnDestroy() {
+    Handle_ = nullptr;
+    PostQuitMessage(0);
 }
 
 // A preview panel: white, with its two bevels; its pictures and captions are child controls.
@@ -524,19 +584,11 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     switch (msg) {
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT: {
-            gdi::PaintDC dc(hwnd);
-            RECT r;
-            GetClientRect(hwnd, &r);
-            const Row* row = RowOf(GetDlgCtrlID(hwnd));
-            const bool raisedOutside = row && row->bevel == Bevel::RaisedLowered;
-            gdi::DrawBevel(dc.get(), r, raisedOutside);
-            gdi::DrawBevel(dc.get(), r, !raisedOutside);
-            FillRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        case WM_PAINT:
+            PaintPanel(hwnd);
             return 0;
-        }
         case WM_CTLCOLORSTATIC:
-            if (Form1) return Form1->HandleMessage(msg, wParam, lParam);
+            if (TForm1* self = FromHandle(hwnd)) return self->HandleMessage(msg, wParam, lParam);
             break;
         default:
             break;
@@ -544,50 +596,50 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// Group boxes and radio buttons keep the procedure of their class, with this one in front of it.
+// The only place that knows how that is done.
+void TForm1::Subclass(HWND control) { SetWindowSubclass(control, ControlProc, 0, 0); }
+
+LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ControlProc, id);
+    TForm1* self = FromHandle(hwnd);
+    const Row* row = RowOf(GetDlgCtrlID(hwnd));
+    if (!self || !row) return DefSubclassProc(hwnd, msg, wParam, lParam);
+    if (row->kind == Kind::GroupBox) {
+        if (const std::optional<LRESULT> result = self->GroupBoxMessage(hwnd, msg, wParam, lParam)) return *result;
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    // A radio button's MouseDown handler runs after the button's own handling (which checks it on a
+    // left click released over it).
+    const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+    if (const std::optional<TMouseButton> button = PressedButton(msg))
+        self->OnRadioMouseDown(hwnd, *button, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return result;
+}
+
 // Group boxes: white inside, coloured caption; their radio buttons' messages go on to the form.
-LRESULT CALLBACK TForm1::GroupBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<TForm1*>(data);
+std::optional<LRESULT> TForm1::GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_ERASEBKGND: {
-            RECT r;
-            GetClientRect(hwnd, &r);
-            FillRect(reinterpret_cast<HDC>(wParam), &r, self->whiteBrush_.get());
+        case WM_ERASEBKGND:
+            OnGroupBoxEraseBkgnd(groupBox, reinterpret_cast<HDC>(wParam));
             return 1;
-        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
         case WM_COMMAND:
-            return self->HandleMessage(msg, wParam, lParam);
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, GroupBoxProc, 0);
-            break;
+            return HandleMessage(msg, wParam, lParam);
         default:
-            break;
+            return std::nullopt;
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
-// A press of any mouse button on a radio button runs its MouseDown handler, after the button's own
-// handling (which checks it on a left click released over it).
-LRESULT CALLBACK TForm1::RadioProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<TForm1*>(data);
-    TMouseButton button;
-    switch (msg) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: button = TMouseButton::mbLeft; break;
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK: button = TMouseButton::mbRight; break;
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK: button = TMouseButton::mbMiddle; break;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, RadioProc, 0);
-            return DefSubclassProc(hwnd, msg, wParam, lParam);
-        default: return DefSubclassProc(hwnd, msg, wParam, lParam);
-    }
-    const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
-    if (const Row* row = RowOf(GetDlgCtrlID(hwnd)); row && row->onMouseDown) {
-        const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-        self->RunHandler([&] { (self->*row->onMouseDown)(hwnd, button, wParam, x, y); });
-    }
-    return result;
+void TForm1::OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc) {
+    RECT r;
+    GetClientRect(groupBox, &r);
+    FillRect(dc, &r, whiteBrush_.get());
+}
+
+// A press of any mouse button on a radio button.
+void TForm1::OnRadioMouseDown(HWND radio, TMouseButton button, WPARAM keys, POINT pt) {
+    if (const Row* row = RowOf(GetDlgCtrlID(radio)); row && row->onMouseDown)
+        RunHandler([&] { (this->*row->onMouseDown)(radio, button, keys, pt.x, pt.y); });
 }

@@ -3,6 +3,7 @@
 // option groups, the explanation box, the preview panels and the two push buttons.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,16 +93,37 @@ public:
     void HideTerrainRadiusGroup() override;
 
 private:
+    // Every window procedure of the form finds the form the same way.
+    void Attach(HWND window);
+    static TForm1* FromHandle(HWND window);
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK RadioProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+    // Group boxes and radio buttons keep their own procedure, with ControlProc in front of it.
+    void Subclass(HWND control);
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR);
+
+    // The form's messages, unpacked for the On... functions. Those that return bool leave the
+    // message to the default handling when they return false.
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    void OnLButtonDown(POINT pt);
+    void OnLButtonUp();
+    void OnMouseMove(WPARAM keys, POINT pt);
+    bool OnSetCursor(HWND control, UINT hitTest);
+    bool OnCommand(int id, HWND control, UINT code);
+    bool OnDrawItem(const DRAWITEMSTRUCT& item);
+    HBRUSH OnCtlColor(HDC dc, HWND control);
+    bool OnActivate(UINT state);
+    void OnSetFocus();
+    void OnClose();
+    void OnDestroy();
+    // A group box's own messages; nothing for default handling.
+    std::optional<LRESULT> GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc);
+    void OnRadioMouseDown(HWND radio, TMouseButton button, WPARAM keys, POINT pt);
 
     void CreateControls();
-    HBRUSH ControlColors(HDC dc, HWND control);
     void DrawGlyphButton(const DRAWITEMSTRUCT& item);
-    void Paint();
     bool OverBackground(POINT pt) const;
     void Close();
     void Explain(zorvanta::Radio radio);
