@@ -1,27 +1,24 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
-#include <objidl.h>
-#include <shlwapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
+#include <optional>
 #include <utility>
-
-// The GDI+ headers use unqualified min and max.
-using std::max;
-using std::min;
-#include <gdiplus.h>
 
 #include "app/control_ids.h"
 #include "app/explanations.h"
+#include "app/gdi.h"
+#include "app/layout.h"
 #include "app/resource.h"
 #include "core/apply.h"
 #include "core/errors.h"
 
 using zorvanta::PreviewPanel;
 using zorvanta::Radio;
+using namespace layout;
 
 TForm1* Form1 = nullptr;
 
@@ -30,238 +27,43 @@ namespace {
 constexpr char kFormClass[] = "TForm1";
 constexpr char kPanelClass[] = "TPanel";
 
-enum class Kind { Background, Picture, PathLabel, Panel, GlyphButton, PushButton, GroupBox, Memo, RadioButton, Caption };
-enum class Font { Default, Bold, Radio };  // Tahoma 8 pt, Tahoma 8 pt bold, Arial 10 pt
-enum class Bevel { None, RaisedLowered, LoweredRaised };  // outer, inner
-
-using MouseDownHandler = void (TForm1::*)(HWND, TMouseButton, WPARAM, int, int);
-
-constexpr COLORREF kWindowText = CLR_DEFAULT;  // the system's window-text colour
-constexpr int kAuto = 0;                       // sized to its picture or text
-
-struct Row {
-    const char* name;
-    Kind kind;
-    HWND TForm1::*member;  // null for the background, which is painted on the form
-    int id;
-    HWND TForm1::*parent;  // null: the form
-    int left, top, width, height;
-    const char* caption;
-    Font font;
-    COLORREF color;
-    int tabOrder;  // -1: none; within a group box for radio buttons
-    bool visible;
-    int picture;  // resource id
-    Bevel bevel;
-    bool checked;
-    Radio radio;
-    MouseDownHandler onMouseDown;
-};
-
-constexpr Row Control(const char* name, Kind kind, HWND TForm1::*member, int id, int left, int top, int width,
-                      int height, const char* caption, Font font, COLORREF color, int tabOrder, bool visible,
-                      int picture = 0, Bevel bevel = Bevel::None) {
-    return {name, kind,    member, id,     nullptr, left,  top,        width, height,
-            caption, font, color, tabOrder, visible, picture, bevel, false, Radio::SeasonEarly, nullptr};
-}
-
-constexpr Row RadioButton(const char* name, HWND TForm1::*member, int id, HWND TForm1::*groupBox, int top,
-                          int width, const char* caption, int tabOrder, bool checked, Radio radio,
-                          MouseDownHandler onMouseDown) {
-    return {name,      Kind::RadioButton, member,   id,      groupBox,      16,    top,   width, 17,
-            caption,   Font::Radio,       kWindowText, tabOrder, true, 0, Bevel::None, checked, radio, onMouseDown};
-}
-
-constexpr Row PanelPicture(const char* name, HWND TForm1::*member, int id, HWND TForm1::*panel, int left, int top,
-                           int width, int height, int picture) {
-    return {name, Kind::Picture, member, id,   panel, left, top,         width, height, "",
-            Font::Default, kWindowText, -1, true, picture, Bevel::None, false, Radio::SeasonEarly, nullptr};
-}
-
-constexpr Row PanelCaption(const char* name, HWND TForm1::*member, int id, HWND TForm1::*panel, int left, int top,
-                           const char* caption) {
-    return {name, Kind::Caption, member, id,    panel, left, top,         kAuto, 13, caption,
-            Font::Bold, kWindowText, -1, true, 0, Bevel::None, false, Radio::SeasonEarly, nullptr};
-}
-
-using F = TForm1;
-constexpr int kPanelLeft = 256, kPanelTop = 232, kPanelWidth = 513, kPanelHeight = 201;
-constexpr int kLeftPicture = 43, kRightPicture = 251;
-
-// The window's design, in creation order: where two controls overlap, the later lies above.
-const Row kLayout[] = {
-    // Controls on the form.
-    Control("Image1", Kind::Background, nullptr, 0, 0, 0, 787, 538, "", Font::Default, kWindowText, -1, true,
-            IDR_BACKGROUND),
-    Control("Image2", Kind::Picture, &F::Image2, IDC_IMAGE2, 752, 2, 32, 30, "Close...", Font::Default, kWindowText,
-            -1, true, IDB_CLOSE),
-    Control("Label_Path", Kind::PathLabel, &F::Label_Path, IDC_LABEL_PATH, 256, 67, 520, 13, "", Font::Default,
-            kWindowText, -1, true),
-    Control("Panel_Season_Early", Kind::Panel, &F::Panel_Season_Early, IDC_PANEL_SEASON_EARLY, kPanelLeft, kPanelTop,
-            kPanelWidth, kPanelHeight, "", Font::Default, kWindowText, 6, false, 0, Bevel::RaisedLowered),
-    Control("Panel_Season_Late", Kind::Panel, &F::Panel_Season_Late, IDC_PANEL_SEASON_LATE, kPanelLeft, kPanelTop,
-            kPanelWidth, kPanelHeight, "", Font::Default, kWindowText, 7, false, 0, Bevel::LoweredRaised),
-    Control("Panel_Lights", Kind::Panel, &F::Panel_Lights, IDC_PANEL_LIGHTS, kPanelLeft, kPanelTop, kPanelWidth,
-            kPanelHeight, "", Font::Default, kWindowText, 9, false, 0, Bevel::LoweredRaised),
-    Control("Panel_LOD", Kind::Panel, &F::Panel_LOD, IDC_PANEL_LOD, kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight,
-            "", Font::Default, kWindowText, 10, false, 0, Bevel::LoweredRaised),
-    Control("Panel_Static", Kind::Panel, &F::Panel_Static, IDC_PANEL_STATIC, kPanelLeft, kPanelTop, kPanelWidth,
-            kPanelHeight, "", Font::Default, kWindowText, 11, false, 0, Bevel::LoweredRaised),
-    Control("BitBtn2", Kind::GlyphButton, &F::BitBtn2, IDC_BITBTN2, 488, 479, 97, 25, "Close", Font::Default,
-            kWindowText, 0, true, IDB_ABORT_GLYPH),
-    Control("Button1", Kind::PushButton, &F::Button1, IDC_BUTTON1, 608, 479, 153, 25, "Apply current settings",
-            Font::Bold, kWindowText, 1, true),
-    Control("GroupBox2", Kind::GroupBox, &F::GroupBox2, IDC_GROUPBOX2, 254, 86, 251, 70, " Season ", Font::Default,
-            RGB(128, 0, 0), 2, true),
-    Control("GroupBox3", Kind::GroupBox, &F::GroupBox3, IDC_GROUPBOX3, 503, 86, 267, 70, " McMurdo Approach Lights ",
-            Font::Default, RGB(0, 0, 128), 4, true),
-    Control("GroupBox4", Kind::GroupBox, &F::GroupBox4, IDC_GROUPBOX4, 254, 153, 251, 70, " Static aircraft ",
-            Font::Default, RGB(0, 128, 128), 5, true),
-    Control("GroupBox1", Kind::GroupBox, &F::GroupBox1, IDC_GROUPBOX1, 503, 153, 268, 70,
-            " LOD Radius (fix blurry terrain) ", Font::Default, RGB(0, 128, 0), 3, true),
-    Control("Label_MSG", Kind::Memo, &F::Label_MSG, IDC_LABEL_MSG, 24, 128, 217, 177, "", Font::Default, kWindowText,
-            8, true),
-
-    // Radio buttons, each pair in its group box.
-    RadioButton("RadioButton_Season_Early", &F::RadioButton_Season_Early, IDC_RADIO_SEASON_EARLY, &F::GroupBox2, 24,
-                200, "Early Season (Oct-Dec)", 1, false, Radio::SeasonEarly, &F::RadioButton_Season_EarlyMouseDown),
-    RadioButton("RadioButton_Season_Late", &F::RadioButton_Season_Late, IDC_RADIO_SEASON_LATE, &F::GroupBox2, 40, 200,
-                "Late Season (Jan-Mar)", 0, true, Radio::SeasonLate, &F::RadioButton_Season_LateMouseDown),
-    RadioButton("RadioButton_Lights_ON", &F::RadioButton_Lights_ON, IDC_RADIO_LIGHTS_ON, &F::GroupBox3, 24, 100,
-                "Lights On", 0, false, Radio::LightsOn, &F::RadioButton_Lights_ONMouseDown),
-    RadioButton("RadioButton_Lights_OFF", &F::RadioButton_Lights_OFF, IDC_RADIO_LIGHTS_OFF, &F::GroupBox3, 40, 100,
-                "Lights Off", 1, false, Radio::LightsOff, &F::RadioButton_Lights_OFFMouseDown),
-    RadioButton("RadioButton_Static_Activated", &F::RadioButton_Static_Activated, IDC_RADIO_STATIC_ACTIVATED,
-                &F::GroupBox4, 24, 185, "Activate Static Aircraft", 1, false, Radio::StaticActivated,
-                &F::RadioButton_Static_ActivatedMouseDown),
-    RadioButton("RadioButton_Static_Deactivated", &F::RadioButton_Static_Deactivated, IDC_RADIO_STATIC_DEACTIVATED,
-                &F::GroupBox4, 40, 225, "Deactivate Static Aircraft", 0, true, Radio::StaticDeactivated,
-                &F::RadioButton_Static_DeactivatedMouseDown),
-    RadioButton("RadioButton_LOD_85", &F::RadioButton_LOD_85, IDC_RADIO_LOD_85, &F::GroupBox1, 24, 209,
-                "Set LOD Radius to 8.5", 0, false, Radio::Lod85, &F::RadioButton_LOD_85MouseDown),
-    RadioButton("RadioButton_LOD_45", &F::RadioButton_LOD_45, IDC_RADIO_LOD_45, &F::GroupBox1, 40, 233,
-                "Set LOD Radius back to normal (4.5)", 1, false, Radio::Lod45, &F::RadioButton_LOD_45MouseDown),
-
-    // Preview panels: two pictures side by side, captions under them.
-    PanelPicture("Image3", &F::Image3, IDC_IMAGE3 + 0, &F::Panel_Season_Early, kLeftPicture, 0, 200, 200,
-                 IDR_PREVIEW_SEASON_EARLY_MCMURDO),
-    PanelPicture("Image4", &F::Image4, IDC_IMAGE3 + 1, &F::Panel_Season_Early, kRightPicture, 0, 200, 200,
-                 IDR_PREVIEW_SEASON_EARLY_ZUCHELLI),
-    PanelPicture("Image5", &F::Image5, IDC_IMAGE3 + 2, &F::Panel_Season_Late, kLeftPicture, 0, 200, 200,
-                 IDR_PREVIEW_SEASON_LATE_MCMURDO),
-    PanelPicture("Image6", &F::Image6, IDC_IMAGE3 + 3, &F::Panel_Season_Late, kRightPicture, 0, 200, 200,
-                 IDR_PREVIEW_SEASON_LATE_ZUCHELLI),
-    PanelPicture("Image7", &F::Image7, IDC_IMAGE3 + 4, &F::Panel_Lights, kLeftPicture, 8, 200, 144,
-                 IDR_PREVIEW_LIGHTS_ON),
-    PanelPicture("Image8", &F::Image8, IDC_IMAGE3 + 5, &F::Panel_Lights, kRightPicture, 8, 200, 144,
-                 IDR_PREVIEW_LIGHTS_OFF),
-    PanelCaption("Label1", &F::Label1, IDC_LABEL1 + 0, &F::Panel_Lights, 115, 160, "Lights ON"),
-    PanelCaption("Label2", &F::Label2, IDC_LABEL1 + 1, &F::Panel_Lights, 323, 160, "Lights OFF"),
-    PanelPicture("Image9", &F::Image9, IDC_IMAGE3 + 6, &F::Panel_LOD, kLeftPicture, 4, 200, 133, IDR_PREVIEW_LOD_85),
-    PanelPicture("Image10", &F::Image10, IDC_IMAGE3 + 7, &F::Panel_LOD, kRightPicture, 4, 200, 133,
-                 IDR_PREVIEW_LOD_45),
-    PanelCaption("Label3", &F::Label3, IDC_LABEL1 + 2, &F::Panel_LOD, 99, 148, "LOD Raduis 8.5"),
-    PanelCaption("Label4", &F::Label4, IDC_LABEL1 + 3, &F::Panel_LOD, 315, 148, "LOD Raduis 4.5"),
-    PanelPicture("Image11", &F::Image11, IDC_IMAGE3 + 8, &F::Panel_Static, kLeftPicture, 5, 200, 129,
-                 IDR_PREVIEW_STATIC_ON),
-    PanelPicture("Image12", &F::Image12, IDC_IMAGE3 + 9, &F::Panel_Static, kRightPicture, 5, 200, 129,
-                 IDR_PREVIEW_STATIC_OFF),
-    PanelCaption("Label5", &F::Label5, IDC_LABEL1 + 4, &F::Panel_Static, 115, 141, "Activated"),
-    PanelCaption("Label6", &F::Label6, IDC_LABEL1 + 5, &F::Panel_Static, 315, 141, "Deactivated"),
-};
-
-const Row& Background() { return kLayout[0]; }
-
-const Row* RowOf(int id) {
-    for (const Row& row : kLayout)
-        if (row.member && row.id == id) return &row;
-    return nullptr;
-}
-
-const Row& RadioRow(Radio radio) {
-    for (const Row& row : kLayout)
-        if (row.kind == Kind::RadioButton && row.radio == radio) return row;
-    return kLayout[0];  // not reached: every radio button is in the table
-}
-
-constexpr std::array<std::pair<PreviewPanel, HWND TForm1::*>, 5> kPanels{{
-    {PreviewPanel::SeasonEarly, &F::Panel_Season_Early},
-    {PreviewPanel::SeasonLate, &F::Panel_Season_Late},
-    {PreviewPanel::Lights, &F::Panel_Lights},
-    {PreviewPanel::Lod, &F::Panel_LOD},
-    {PreviewPanel::Static, &F::Panel_Static},
-}};
-
-// A JPEG picture built into the program, decoded by GDI+.
-HBITMAP LoadJpeg(HINSTANCE instance, int id) {
-    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-    if (!found) return nullptr;
-    HGLOBAL loaded = LoadResource(instance, found);
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data) return nullptr;
-    IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(data), SizeofResource(instance, found));
-    if (!stream) return nullptr;
-    HBITMAP bitmap = nullptr;
-    {
-        Gdiplus::Bitmap picture(stream);
-        if (picture.GetLastStatus() == Gdiplus::Ok) picture.GetHBITMAP(Gdiplus::Color(255, 255, 255), &bitmap);
+// The button of a press (a double click is a press too); nothing for any other message.
+std::optional<TMouseButton> PressedButton(UINT msg) {
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: return TMouseButton::mbLeft;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK: return TMouseButton::mbRight;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK: return TMouseButton::mbMiddle;
+        default: return std::nullopt;
     }
-    stream->Release();
-    return bitmap;
 }
 
-HFONT MakeFont(int height, int weight, const char* face) {
-    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
-SIZE TextSize(HFONT font, const char* text) {
-    SIZE size{};
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return size;
-}
-
-// One bevel line pair, as a panel draws it: top and left in one colour, bottom and right in the other.
-void Frame3D(HDC dc, RECT& r, int topLeft, int bottomRight) {
-    HBRUSH tl = GetSysColorBrush(topLeft);
-    HBRUSH br = GetSysColorBrush(bottomRight);
-    RECT line{r.left, r.top, r.right - 1, r.top + 1};
-    FillRect(dc, &line, tl);
-    line = {r.left, r.top, r.left + 1, r.bottom - 1};
-    FillRect(dc, &line, tl);
-    line = {r.right - 1, r.top, r.right, r.bottom};
-    FillRect(dc, &line, br);
-    line = {r.left, r.bottom - 1, r.right, r.bottom};
-    FillRect(dc, &line, br);
-    InflateRect(&r, -1, -1);
-}
-
-bool IsPushButton(const Row* row) {
-    return row && (row->kind == Kind::PushButton || row->kind == Kind::GlyphButton);
+void PaintPanel(HWND panel) {
+    gdi::PaintDC dc(panel);
+    RECT r;
+    GetClientRect(panel, &r);
+    const Row* row = RowOf(GetDlgCtrlID(panel));
+    const bool raisedOutside = row && row->bevel == Bevel::RaisedLowered;
+    gdi::DrawBevel(dc.get(), r, raisedOutside);
+    gdi::DrawBevel(dc.get(), r, !raisedOutside);
+    FillRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
 }  // namespace
 
+// The pictures, fonts and brush go after the window that uses them.
 TForm1::~TForm1() {
     if (Handle_) DestroyWindow(Handle_);
-    for (HBITMAP b : previews_) DeleteObject(b);
-    for (HGDIOBJ o : {static_cast<HGDIOBJ>(Image1), static_cast<HGDIOBJ>(closePicture_),
-                      static_cast<HGDIOBJ>(abortGlyph_), static_cast<HGDIOBJ>(defaultFont_),
-                      static_cast<HGDIOBJ>(boldFont_), static_cast<HGDIOBJ>(radioFont_),
-                      static_cast<HGDIOBJ>(whiteBrush_)})
-        if (o) DeleteObject(o);
 }
 
 bool TForm1::Create(HINSTANCE instance) {
     instance_ = instance;
-    defaultFont_ = MakeFont(-11, FW_NORMAL, "Tahoma");
-    boldFont_ = MakeFont(-11, FW_BOLD, "Tahoma");
-    radioFont_ = MakeFont(-13, FW_NORMAL, "Arial");
-    whiteBrush_ = CreateSolidBrush(RGB(255, 255, 255));
+    defaultFont_ = gdi::MakeFont(-11, FW_NORMAL, "Tahoma");
+    boldFont_ = gdi::MakeFont(-11, FW_BOLD, "Tahoma");
+    radioFont_ = gdi::MakeFont(-13, FW_NORMAL, "Arial");
+    whiteBrush_ = gdi::OwnedBrush(CreateSolidBrush(RGB(255, 255, 255)));
 
     HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     HICON smallIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON,
@@ -283,7 +85,7 @@ bool TForm1::Create(HINSTANCE instance) {
     if (!RegisterClassExA(&form) || !RegisterClassExA(&panel)) return false;
 
     const Row& bg = Background();
-    Image1 = LoadJpeg(instance, bg.picture);
+    Image1 = gdi::DecodeJpegResource(instance, bg.picture);
     // No frame: the window is exactly its background picture.
     Handle_ = CreateWindowExA(WS_EX_APPWINDOW, kFormClass, zorvanta::kApplicationTitle,
                               WS_POPUP | WS_CLIPCHILDREN, 0, 0, bg.width, bg.height, nullptr, nullptr, instance, this);
@@ -307,7 +109,7 @@ void TForm1::CreateControls() {
         const char* cls = "STATIC";
         const char* text = row.caption;
         int width = row.width;
-        HFONT font = row.font == Font::Bold ? boldFont_ : row.font == Font::Radio ? radioFont_ : defaultFont_;
+        HFONT font = (row.font == Font::Bold ? boldFont_ : row.font == Font::Radio ? radioFont_ : defaultFont_).get();
         switch (row.kind) {
             case Kind::Background:
                 break;
@@ -321,7 +123,7 @@ void TForm1::CreateControls() {
                 break;
             case Kind::Caption:
                 style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-                width = TextSize(font, row.caption).cx;
+                width = gdi::TextSize(font, row.caption).cx;
                 break;
             case Kind::Panel:
                 cls = kPanelClass;
@@ -353,6 +155,7 @@ void TForm1::CreateControls() {
         HWND h = CreateWindowExA(exStyle, cls, text, style, row.left, row.top, width, row.height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
         this->*row.member = h;
+        Attach(h);
         SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         // Later controls lie above earlier ones.
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -360,20 +163,14 @@ void TForm1::CreateControls() {
         if (row.kind == Kind::Picture) {
             // The previews are decoded when their panel is first shown: most runs never show them all.
             if (row.picture == IDB_CLOSE) {
-                closePicture_ = static_cast<HBITMAP>(LoadImageA(instance_, MAKEINTRESOURCEA(IDB_CLOSE), IMAGE_BITMAP,
-                                                                0, 0, 0));
-                SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(closePicture_));
+                closePicture_ = gdi::LoadBitmapResource(instance_, IDB_CLOSE);
+                SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(closePicture_.get()));
             }
             SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        if (row.kind == Kind::GlyphButton)
-            abortGlyph_ = static_cast<HBITMAP>(LoadImageA(instance_, MAKEINTRESOURCEA(row.picture), IMAGE_BITMAP, 0,
-                                                          0, 0));
-        if (row.kind == Kind::GroupBox) SetWindowSubclass(h, GroupBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
-        if (row.kind == Kind::RadioButton) {
-            SetWindowSubclass(h, RadioProc, 0, reinterpret_cast<DWORD_PTR>(this));
-            if (row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
-        }
+        if (row.kind == Kind::GlyphButton) abortGlyph_ = gdi::LoadBitmapResource(instance_, row.picture);
+        if (row.kind == Kind::GroupBox || row.kind == Kind::RadioButton) Subclass(h);
+        if (row.kind == Kind::RadioButton && row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
     }
 
     // The close picture's tool tip.
@@ -458,9 +255,8 @@ void TForm1::LoadPictures(HWND panel) {
         if (row.kind != Kind::Picture || !row.parent || this->*row.parent != panel) continue;
         HWND h = this->*row.member;
         if (SendMessageA(h, STM_GETIMAGE, IMAGE_BITMAP, 0)) continue;
-        HBITMAP picture = LoadJpeg(instance_, row.picture);
-        previews_.push_back(picture);
-        SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+        previews_.push_back(gdi::DecodeJpegResource(instance_, row.picture));
+        SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(previews_.back().get()));
         SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -597,33 +393,118 @@ bool TForm1::PreTranslateMessage(const MSG& msg) {
     }
 }
 
-// ---- painting and messages ----
+// ---- messages ----
+
+// The form and each of its controls keep the form in their user data, from their creation on:
+// that is where every window procedure of ours finds it.
+void TForm1::Attach(HWND window) { SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
+
+TForm1* TForm1::FromHandle(HWND window) {
+    return reinterpret_cast<TForm1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->Handle_ = hwnd;
+        self->Attach(hwnd);
+    }
+    TForm1* self = FromHandle(hwnd);
+    if (!self || !self->Handle_) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return self->HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the background picture covers everything
+        case WM_LBUTTONDOWN:
+            OnLButtonDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_LBUTTONUP:
+            OnLButtonUp();
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_SETCURSOR:
+            if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
+            break;
+        case WM_COMMAND:
+            if (OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return 0;
+            break;
+        case WM_DRAWITEM:
+            if (OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN:
+            return reinterpret_cast<LRESULT>(OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+        case WM_ACTIVATE:
+            if (OnActivate(LOWORD(wParam))) return 0;
+            break;
+        case WM_SETFOCUS:
+            OnSetFocus();
+            return 0;
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        case WM_DESTROY:
+            OnDestroy();
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcA(Handle_, msg, wParam, lParam);
+}
+
+void TForm1::OnPaint() {
+    gdi::PaintDC dc(Handle_);
+    const Row& bg = Background();
+    if (Image1) gdi::DrawBitmap(dc.get(), bg.left, bg.top, bg.width, bg.height, Image1.get());
+}
+
+// A press on a control that lets the mouse through (the path line, a group box frame)
+// must not turn into a drag when the pointer then leaves the control.
+void TForm1::OnLButtonDown(POINT pt) { pressedOnBackground_ = OverBackground(pt); }
+
+void TForm1::OnLButtonUp() { pressedOnBackground_ = false; }
+
+void TForm1::OnMouseMove(WPARAM keys, POINT pt) {
+    if (OverBackground(pt) && (pressedOnBackground_ || !(keys & MK_LBUTTON)))
+        RunHandler([&] { Image1MouseMove(Handle_, keys, pt.x, pt.y); });
+}
 
 // Only the uncovered background picture reacts to the mouse; no control's rectangle does.
 bool TForm1::OverBackground(POINT pt) const {
     return ChildWindowFromPointEx(Handle_, pt, CWP_SKIPINVISIBLE) == Handle_;
 }
 
-void TForm1::Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Handle_, &ps);
-    if (Image1) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, Image1);
-        const Row& bg = Background();
-        BitBlt(dc, bg.left, bg.top, bg.width, bg.height, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteDC(mem);
-    }
-    EndPaint(Handle_, &ps);
+// The hand over the two controls that close the window.
+bool TForm1::OnSetCursor(HWND control, UINT hitTest) {
+    const int id = GetDlgCtrlID(control);
+    if (hitTest != HTCLIENT || (id != IDC_IMAGE2 && id != IDC_BITBTN2)) return false;
+    SetCursor(LoadCursor(nullptr, IDC_HAND));
+    return true;
 }
 
-HBRUSH TForm1::ControlColors(HDC dc, HWND control) {
-    const Row* row = RowOf(GetDlgCtrlID(control));
-    const COLORREF color = row && row->color != kWindowText ? row->color : GetSysColor(COLOR_WINDOWTEXT);
-    SetTextColor(dc, color);
-    SetBkColor(dc, RGB(255, 255, 255));
-    return whiteBrush_;
+bool TForm1::OnCommand(int id, HWND control, UINT code) {
+    if (code != BN_CLICKED || !control) return false;  // STN_CLICKED is the same code
+    switch (id) {
+        case IDC_IMAGE2: RunHandler([&] { Image2Click(control); }); return true;
+        case IDC_BITBTN2: RunHandler([&] { BitBtn2Click(control); }); return true;
+        case IDC_BUTTON1: RunHandler([&] { Button1Click(control); }); return true;
+        default: return false;
+    }
+}
+
+bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.CtlID != IDC_BITBTN2) return false;
+    DrawGlyphButton(item);
+    return true;
 }
 
 void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
@@ -645,25 +526,19 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
     // Glyph and caption side by side, centred together; pressed, they shift by one pixel.
     char caption[64] = {};
     GetWindowTextA(item.hwndItem, caption, sizeof caption);
-    HGDIOBJ oldFont = SelectObject(dc, defaultFont_);
+    gdi::Selection font(dc, defaultFont_.get());
     SIZE text{};
     GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &text);
     constexpr int kGlyph = 16, kSpacing = 4;
     const int shift = down ? 1 : 0;
     const int width = item.rcItem.right - item.rcItem.left, height = item.rcItem.bottom - item.rcItem.top;
     const int x = (width - (kGlyph + kSpacing + text.cx)) / 2 + shift;
-    if (abortGlyph_) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ oldBitmap = SelectObject(mem, abortGlyph_);
-        TransparentBlt(dc, x, (height - kGlyph) / 2 + shift, kGlyph, kGlyph, mem, 0, 0, kGlyph, kGlyph,
-                       RGB(255, 0, 255));
-        SelectObject(mem, oldBitmap);
-        DeleteDC(mem);
-    }
+    if (abortGlyph_)
+        gdi::DrawTransparent(dc, x, (height - kGlyph) / 2 + shift, kGlyph, kGlyph, abortGlyph_.get(),
+                             RGB(255, 0, 255));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     TextOutA(dc, x + kGlyph + kSpacing, (height - text.cy) / 2 + shift, caption, lstrlenA(caption));
-    SelectObject(dc, oldFont);
 
     if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
         RECT f = item.rcItem;
@@ -672,93 +547,36 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
     }
 }
 
-LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the background picture covers everything
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP: {
-            // A press on a control that lets the mouse through (the path line, a group box frame)
-            // must not turn into a drag when the pointer then leaves the control.
-            POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            pressedOnBackground_ = msg == WM_LBUTTONDOWN && OverBackground(pt);
-            return 0;
-        }
-        case WM_MOUSEMOVE: {
-            POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            if (OverBackground(pt) && (pressedOnBackground_ || !(wParam & MK_LBUTTON)))
-                RunHandler([&] { Image1MouseMove(Handle_, wParam, pt.x, pt.y); });
-            return 0;
-        }
-        case WM_SETCURSOR: {
-            const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
-            if (LOWORD(lParam) == HTCLIENT && (id == IDC_IMAGE2 || id == IDC_BITBTN2)) {
-                SetCursor(LoadCursor(nullptr, IDC_HAND));
-                return TRUE;
-            }
-            break;
-        }
-        case WM_COMMAND: {
-            HWND sender = reinterpret_cast<HWND>(lParam);
-            if (HIWORD(wParam) != BN_CLICKED || !sender) break;  // STN_CLICKED is the same code
-            switch (LOWORD(wParam)) {
-                case IDC_IMAGE2: RunHandler([&] { Image2Click(sender); }); return 0;
-                case IDC_BITBTN2: RunHandler([&] { BitBtn2Click(sender); }); return 0;
-                case IDC_BUTTON1: RunHandler([&] { Button1Click(sender); }); return 0;
-                default: break;
-            }
-            break;
-        }
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->CtlID == IDC_BITBTN2) {
-                DrawGlyphButton(*item);
-                return TRUE;
-            }
-            break;
-        }
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORBTN:
-            return reinterpret_cast<LRESULT>(ControlColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
-        case WM_ACTIVATE:
-            // Give the focus back to the control that had it, e.g. after a message box.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                if (focus && IsChild(Handle_, focus)) lastFocus_ = focus;
-            } else if (lastFocus_ && IsWindow(lastFocus_)) {
-                SetFocus(lastFocus_);
-                return 0;
-            }
-            break;
-        case WM_SETFOCUS:
-            if (lastFocus_ && IsWindow(lastFocus_)) SetFocus(lastFocus_);
-            return 0;
-        case WM_CLOSE:
-            DestroyWindow(Handle_);
-            return 0;
-        case WM_DESTROY:
-            Handle_ = nullptr;
-            PostQuitMessage(0);
-            return 0;
-        default:
-            break;
-    }
-    return DefWindowProcA(Handle_, msg, wParam, lParam);
+
+HBRUSH TForm1::OnCtlColor(HDC dc, HWND control) {
+    const Row* row = RowOf(GetDlgCtrlID(control));
+    const COLORREF color = row && row->color != kWindowText ? row->color : GetSysColor(COLOR_WINDOWTEXT);
+    SetTextColor(dc, color);
+    SetBkColor(dc, RGB(255, 255, 255));
+    return whiteBrush_.get();
 }
 
-LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->Handle_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+// Gives the focus back to the control that had it, e.g. after a message box.
+bool TForm1::OnActivate(UINT state) {
+    if (state == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(Handle_, focus)) lastFocus_ = focus;
+        return false;
     }
-    auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self || !self->Handle_) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    return self->HandleMessage(msg, wParam, lParam);
+    if (!lastFocus_ || !IsWindow(lastFocus_)) return false;
+    SetFocus(lastFocus_);
+    return true;
+}
+
+void TForm1::OnSetFocus() {
+    if (lastFocus_ && IsWindow(lastFocus_)) SetFocus(lastFocus_);
+}
+
+void TForm1::OnClose() { DestroyWindow(Handle_); }
+
+void TForm1::OnDestroy() {
+    Handle_ = nullptr;
+    PostQuitMessage(0);
 }
 
 // A preview panel: white, with its two bevels; its pictures and captions are child controls.
@@ -766,23 +584,11 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     switch (msg) {
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            RECT r;
-            GetClientRect(hwnd, &r);
-            const Row* row = RowOf(GetDlgCtrlID(hwnd));
-            const bool raisedOutside = row && row->bevel == Bevel::RaisedLowered;
-            Frame3D(dc, r, raisedOutside ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW,
-                    raisedOutside ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-            Frame3D(dc, r, raisedOutside ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT,
-                    raisedOutside ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
-            FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            PaintPanel(hwnd);
             return 0;
-        }
         case WM_CTLCOLORSTATIC:
-            if (Form1) return Form1->HandleMessage(msg, wParam, lParam);
+            if (TForm1* self = FromHandle(hwnd)) return self->HandleMessage(msg, wParam, lParam);
             break;
         default:
             break;
@@ -790,50 +596,50 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// Group boxes and radio buttons keep the procedure of their class, with this one in front of it.
+// The only place that knows how that is done.
+void TForm1::Subclass(HWND control) { SetWindowSubclass(control, ControlProc, 0, 0); }
+
+LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ControlProc, id);
+    TForm1* self = FromHandle(hwnd);
+    const Row* row = RowOf(GetDlgCtrlID(hwnd));
+    if (!self || !row) return DefSubclassProc(hwnd, msg, wParam, lParam);
+    if (row->kind == Kind::GroupBox) {
+        if (const std::optional<LRESULT> result = self->GroupBoxMessage(hwnd, msg, wParam, lParam)) return *result;
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    // A radio button's MouseDown handler runs after the button's own handling (which checks it on a
+    // left click released over it).
+    const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+    if (const std::optional<TMouseButton> button = PressedButton(msg))
+        self->OnRadioMouseDown(hwnd, *button, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return result;
+}
+
 // Group boxes: white inside, coloured caption; their radio buttons' messages go on to the form.
-LRESULT CALLBACK TForm1::GroupBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<TForm1*>(data);
+std::optional<LRESULT> TForm1::GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_ERASEBKGND: {
-            RECT r;
-            GetClientRect(hwnd, &r);
-            FillRect(reinterpret_cast<HDC>(wParam), &r, self->whiteBrush_);
+        case WM_ERASEBKGND:
+            OnGroupBoxEraseBkgnd(groupBox, reinterpret_cast<HDC>(wParam));
             return 1;
-        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
         case WM_COMMAND:
-            return self->HandleMessage(msg, wParam, lParam);
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, GroupBoxProc, 0);
-            break;
+            return HandleMessage(msg, wParam, lParam);
         default:
-            break;
+            return std::nullopt;
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
-// A press of any mouse button on a radio button runs its MouseDown handler, after the button's own
-// handling (which checks it on a left click released over it).
-LRESULT CALLBACK TForm1::RadioProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<TForm1*>(data);
-    TMouseButton button;
-    switch (msg) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: button = TMouseButton::mbLeft; break;
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK: button = TMouseButton::mbRight; break;
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK: button = TMouseButton::mbMiddle; break;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, RadioProc, 0);
-            return DefSubclassProc(hwnd, msg, wParam, lParam);
-        default: return DefSubclassProc(hwnd, msg, wParam, lParam);
-    }
-    const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
-    if (const Row* row = RowOf(GetDlgCtrlID(hwnd)); row && row->onMouseDown) {
-        const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-        self->RunHandler([&] { (self->*row->onMouseDown)(hwnd, button, wParam, x, y); });
-    }
-    return result;
+void TForm1::OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc) {
+    RECT r;
+    GetClientRect(groupBox, &r);
+    FillRect(dc, &r, whiteBrush_.get());
+}
+
+// A press of any mouse button on a radio button.
+void TForm1::OnRadioMouseDown(HWND radio, TMouseButton button, WPARAM keys, POINT pt) {
+    if (const Row* row = RowOf(GetDlgCtrlID(radio)); row && row->onMouseDown)
+        RunHandler([&] { (this->*row->onMouseDown)(radio, button, keys, pt.x, pt.y); });
 }

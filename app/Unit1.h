@@ -3,9 +3,11 @@
 // option groups, the explanation box, the preview panels and the two push buttons.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/gdi.h"
 #include "core/install_context.h"
 #include "platform/win32.h"
 
@@ -28,7 +30,7 @@ public:
     bool PreTranslateMessage(const MSG& msg);
 
     // Controls, named as in the window's design.
-    HBITMAP Image1 = nullptr;  // the background, painted on the form itself
+    gdi::OwnedBitmap Image1;  // the background, painted on the form itself
     HWND Image2 = nullptr;
     HWND Label_Path = nullptr;
     HWND Panel_Season_Early = nullptr;
@@ -91,16 +93,37 @@ public:
     void HideTerrainRadiusGroup() override;
 
 private:
+    // Every window procedure of the form finds the form the same way.
+    void Attach(HWND window);
+    static TForm1* FromHandle(HWND window);
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK RadioProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+    // Group boxes and radio buttons keep their own procedure, with ControlProc in front of it.
+    void Subclass(HWND control);
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR);
+
+    // The form's messages, unpacked for the On... functions. Those that return bool leave the
+    // message to the default handling when they return false.
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    void OnLButtonDown(POINT pt);
+    void OnLButtonUp();
+    void OnMouseMove(WPARAM keys, POINT pt);
+    bool OnSetCursor(HWND control, UINT hitTest);
+    bool OnCommand(int id, HWND control, UINT code);
+    bool OnDrawItem(const DRAWITEMSTRUCT& item);
+    HBRUSH OnCtlColor(HDC dc, HWND control);
+    bool OnActivate(UINT state);
+    void OnSetFocus();
+    void OnClose();
+    void OnDestroy();
+    // A group box's own messages; nothing for default handling.
+    std::optional<LRESULT> GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc);
+    void OnRadioMouseDown(HWND radio, TMouseButton button, WPARAM keys, POINT pt);
 
     void CreateControls();
-    HBRUSH ControlColors(HDC dc, HWND control);
     void DrawGlyphButton(const DRAWITEMSTRUCT& item);
-    void Paint();
     bool OverBackground(POINT pt) const;
     void Close();
     void Explain(zorvanta::Radio radio);
@@ -119,13 +142,13 @@ private:
     HWND toolTip_ = nullptr;
     HWND lastFocus_ = nullptr;
     bool pressedOnBackground_ = false;
-    HFONT defaultFont_ = nullptr;
-    HFONT boldFont_ = nullptr;
-    HFONT radioFont_ = nullptr;
-    HBRUSH whiteBrush_ = nullptr;
-    HBITMAP closePicture_ = nullptr;
-    HBITMAP abortGlyph_ = nullptr;
-    std::vector<HBITMAP> previews_;
+    gdi::OwnedFont defaultFont_;
+    gdi::OwnedFont boldFont_;
+    gdi::OwnedFont radioFont_;
+    gdi::OwnedBrush whiteBrush_;
+    gdi::OwnedBitmap closePicture_;
+    gdi::OwnedBitmap abortGlyph_;
+    std::vector<gdi::OwnedBitmap> previews_;
 
     zorvanta::InstallContext context_;
     zorvanta::win32::Win32Messages messages_;
