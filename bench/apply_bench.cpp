@@ -13,6 +13,7 @@
 #include "core/apply.h"
 #include "core/install_context.h"
 #include "platform/win32.h"
+#include "support/wine_env.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ struct Program {
 double BareApply(const Renames& renames, const zorvanta::OptionChoices& choices, const std::string& cfg) {
     const double t0 = bench::NowMs();
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\trevalix\\Zorvanta - FSX", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, testenv::ProductKey("FSX").c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
                       &key) != ERROR_SUCCESS)
         bench::Fail("cannot open the product key");
     for (const auto& [from, to] : renames) MoveFileA(from.c_str(), to.c_str());

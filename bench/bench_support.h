@@ -25,11 +25,8 @@ void AppendFigure(const std::string& file, const std::string& id, const std::str
 zorvanta::OptionChoices ChoicesA();
 zorvanta::OptionChoices ChoicesB();
 
-// A complete FSX installation in folder (ending in a backslash): config.ini, the 47 scenery
-// files named as the choices want them, the product key holding the choices, and FSX.cfg.
+// A complete FSX installation in folder, made afresh and left in place: config.ini, the 47
+// scenery files named as the choices want them, the product key holding the choices, and FSX.cfg.
 void PrepareInstallation(const std::string& folder, const zorvanta::OptionChoices& choices);
-
-// FSX.cfg where the program looks for it.
-std::string FsxCfgPath();
 
 }  // namespace bench

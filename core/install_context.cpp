@@ -49,7 +49,7 @@ std::string InstallFolderOf(const std::string& programPath) {
 }
 
 std::string ProductKeyPathOf(const std::string& productKeyName) {
-    return "\\SOFTWARE\\trevalix\\" + productKeyName + "\\";
+    return kProductKeyFolder + productKeyName + "\\";
 }
 
 InstallContext RunShowStep(const std::string& programPath, ProfileReader& profile,
@@ -64,7 +64,7 @@ InstallContext RunShowStep(const std::string& programPath, ProfileReader& profil
     ctx.simEdition = edition.edition;
     ctx.terrainRadiusOffered = edition.terrainRadiusOffered;
     ctx.terrainRadiusWritten = edition.terrainRadiusWritten;
-    ctx.productKeyName = "Zorvanta - " + ctx.editionText;
+    ctx.productKeyName = kProductKeyPrefix + ctx.editionText;
 
     auto reg = registries.Create();
     reg->SetRoot(RootKey::LocalMachine);

@@ -4,6 +4,7 @@
 
 #include "choices.h"
 #include "platform.h"
+#include "product.h"
 
 namespace zorvanta {
 
@@ -33,8 +34,6 @@ EditionInfo EditionFromText(const std::string& editionText);
 std::string InstallFolderOf(const std::string& programPath);
 
 std::string ProductKeyPathOf(const std::string& productKeyName);
-
-inline const char kApplicationTitle[] = "Zorvanta - config tool";
 
 // The window's part of the show step.
 enum class PreviewPanel { SeasonEarly, SeasonLate, Lights, Lod, Static };

@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/install_context.h"
+#include "core/product.h"
 
 namespace zorvanta::win32 {
 namespace {

@@ -14,6 +14,9 @@ PACKAGES=(cmake make file g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wi
 
 log() { printf '== %s\n' "$*"; }
 
+# A Linux path as Windows programs under Wine see it: the Linux root is drive Z:.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
 ensure_packages() {
     local missing=()
     for p in "${PACKAGES[@]}"; do
@@ -93,9 +96,28 @@ stop_wineserver() {
     wineserver -k >/dev/null 2>&1 || true
 }
 
-build_preset() {
-    cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1" -j "$(nproc)"
+# Configures and builds a preset; every script builds through here. After the preset's name:
+#   -B <dir>          a build tree of its own instead of the preset's
+#   -D<name>=<value>  a cache setting on top of the preset's
+#   --target <name>   only this target (repeatable); everything by default
+build() {
+    local preset=$1 dir="" defines=() targets=()
+    shift
+    while [ $# -gt 0 ]; do
+        case $1 in
+            -B) dir=$2; shift 2 ;;
+            -D*) defines+=("$1"); shift ;;
+            --target) targets+=(--target "$2"); shift 2 ;;
+            *) echo "build: unknown option $1" >&2; return 2 ;;
+        esac
+    done
+    if [ -n "$dir" ]; then
+        cmake --preset "$preset" -B "$dir" "${defines[@]}" >/dev/null
+        cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+    else
+        cmake --preset "$preset" "${defines[@]}" >/dev/null
+        cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
+    fi
 }
 
 # The shipped program must be a 32-bit GUI program that needs no MinGW DLL.

@@ -6,8 +6,6 @@
 #include <thread>
 
 #include "app/control_ids.h"
-#include "core/plan.h"
-#include "support/installation.h"
 
 namespace gui {
 namespace {
@@ -38,11 +36,6 @@ std::string WindowText(HWND h) {
     std::vector<char> buf(8192);
     const LRESULT n = SendTimeout(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()));
     return std::string(buf.data(), static_cast<std::size_t>(std::max<LRESULT>(n, 0)));
-}
-
-void MakeFolders(const std::string& path) {  // every folder of a path ending in a backslash
-    for (std::size_t i = 3; i < path.size(); ++i)
-        if (path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
 }
 
 std::vector<HWND> TopLevelOf(DWORD pid) {
@@ -153,14 +146,6 @@ std::optional<Pixels> CaptureScreen() {
 
 // ---- Registry and files ----
 
-ProductKey::ProductKey(const std::string& editionText, const std::vector<RegValue>& values)
-    : key_(HKEY_LOCAL_MACHINE, testenv::ProductKey(editionText)) {
-    for (const RegValue& v : values) {
-        if (v.type == REG_SZ || v.type == REG_EXPAND_SZ) key_.SetString(v.name, v.data, v.type);
-        else key_.SetRaw(v.name, v.type, v.data);
-    }
-}
-
 void DeleteProductKey(const std::string& editionText) {
     testenv::DeleteKeyTree(HKEY_LOCAL_MACHINE, testenv::ProductKey(editionText));
 }
@@ -174,42 +159,27 @@ std::optional<RegValue> ReadProductValue(const std::string& editionText, const s
     return result;
 }
 
-std::string AppDataFolder() {
-    char buf[MAX_PATH] = {};
-    DWORD size = sizeof buf;
-    if (RegGetValueA(HKEY_CURRENT_USER, "Volatile Environment", "APPDATA", RRF_RT_REG_SZ, nullptr, buf, &size) !=
-        ERROR_SUCCESS)
-        return {};
-    return buf;
-}
-
-std::string FsxCfgPath() { return AppDataFolder() + "\\Microsoft\\FSX\\FSX.cfg"; }
-
-FsxCfg::FsxCfg(const std::string& content) : saved_(testenv::TryReadBytes(FsxCfgPath())) {
-    MakeFolders(FsxCfgPath());
-    testenv::TryWriteBytes(FsxCfgPath(), content);
-}
-
-FsxCfg::~FsxCfg() {
-    if (saved_) testenv::TryWriteBytes(FsxCfgPath(), *saved_);
-    else DeleteFileA(FsxCfgPath().c_str());
-}
-
 // ---- Installation ----
 
-Installation::Installation(std::optional<std::string> edition, const std::string& folderName)
-    : edition_(std::move(edition)), folder_(folderName.empty() ? "gui" : "gui-" + folderName) {
-    CreateDirectoryA(SceneryFolder().c_str(), nullptr);
-    std::string program = ZV_PROGRAM;
-    std::replace(program.begin(), program.end(), '/', '\\');
-    CopyFileA(program.c_str(), Program().c_str(), FALSE);
-    if (edition_) testenv::TryWriteBytes(Folder() + "config.ini", testenv::ConfigIni(*edition_));
-    // Each scenery file under one of its names; the late-season state with all extras off.
-    for (const auto& file : zorvanta::SceneryFiles()) {
-        const bool active = file.activeWhen == zorvanta::NetRule::LateSeason;
-        testenv::TryWriteBytes(SceneryFolder() + std::string(file.baseName) + (active ? ".bgl" : ".off"), "BGL");
-    }
+namespace {
+
+// The late-season state with all extras off, beside a copy of the program; no product key.
+testenv::InstallationSetup GuiInstallation(std::optional<std::string> edition, const std::string& folderName) {
+    testenv::InstallationSetup setup;
+    setup.edition = std::move(edition);
+    setup.scenery = testenv::HealthySceneryNames(
+        ChoicesOf({zorvanta::Radio::SeasonLate, zorvanta::Radio::StaticDeactivated, zorvanta::Radio::LightsOff}));
+    setup.productKey.reset();
+    setup.program = ZV_PROGRAM;
+    std::replace(setup.program.begin(), setup.program.end(), '/', '\\');
+    setup.tag = folderName.empty() ? "gui" : "gui-" + folderName;
+    return setup;
 }
+
+}  // namespace
+
+Installation::Installation(std::optional<std::string> edition, const std::string& folderName)
+    : testenv::Installation(GuiInstallation(std::move(edition), folderName)) {}
 
 // ---- App ----
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/choices.h"
-#include "support/wine_env.h"
+#include "support/installation.h"
 
 namespace gui {
 
@@ -43,62 +43,37 @@ struct Pixels {
 // The whole screen as it is now.
 std::optional<Pixels> CaptureScreen();
 
-// ---- Registry and files in the prefix --------------------------------------------------
+// ---- Registry and files in the prefix (the shared installation fixture) ------------------
 
-struct RegValue {
-    std::string name;
-    DWORD type = REG_SZ;
-    std::string data;  // a string's text without its NUL; raw bytes otherwise
-};
+using testenv::RegValue;
 
 void DeleteProductKey(const std::string& editionText);
 // nothing when the key or the value is missing
 std::optional<RegValue> ReadProductValue(const std::string& editionText, const std::string& name);
 
 // The product key with these values for the life of the object.
-class ProductKey {
-public:
-    ProductKey(const std::string& editionText, const std::vector<RegValue>& values);
+using ProductKey = testenv::InstalledKey;
 
-private:
-    testenv::TestKey key_;
-};
-
-// The user's application-data folder as the program finds it.
-std::string AppDataFolder();
-std::string FsxCfgPath();
-
+using testenv::AppDataFolder;
+using testenv::FsxCfgPath;
 // The simulator's FSX.cfg with the given content; the old one comes back afterwards.
-class FsxCfg {
-public:
-    explicit FsxCfg(const std::string& content);
-    ~FsxCfg();
-    FsxCfg(const FsxCfg&) = delete;
-    FsxCfg& operator=(const FsxCfg&) = delete;
-    std::optional<std::string> Read() const { return testenv::TryReadBytes(FsxCfgPath()); }
+using testenv::FsxCfg;
 
-private:
-    std::optional<std::string> saved_;
-};
-
-// A throw-away add-on folder: a copy of the program, optionally config.ini, and Scenery.
-class Installation {
+// A throw-away add-on folder: a copy of the program, optionally config.ini, and Scenery with
+// the late-season state, all extras off. No product key: the tests make their own.
+class Installation : public testenv::Installation {
 public:
     // edition: the Version line of config.ini; nothing: no config.ini at all.
     explicit Installation(std::optional<std::string> edition, const std::string& folderName = "");
 
-    const std::string& Folder() const { return folder_.path(); }  // ends in a backslash
-    std::string Program() const { return Folder() + "ZorvantaConfig.exe"; }
-    std::string SceneryFolder() const { return Folder() + "Scenery\\"; }
+    std::string Folder() const { return folder(); }  // ends in a backslash
+    std::string Program() const { return program(); }
+    std::string SceneryFolder() const { return scenery(); }
     // Edition text the program will derive (config.ini absent: "false").
-    std::string EditionText() const { return edition_.value_or("false"); }
+    std::string EditionText() const { return editionText(); }
 
     // File names in Scenery, sorted.
     std::vector<std::string> SceneryNames() const { return testenv::FileNames(SceneryFolder()); }
-
-private:
-    std::optional<std::string> edition_;
-    testenv::TempFolder folder_;
 };
 
 // ---- The running program ---------------------------------------------------------------

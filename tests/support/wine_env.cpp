@@ -114,7 +114,7 @@ TestKey::TestKey(HKEY root, const std::string& path) : root_(root), path_(path) 
 
 TestKey::~TestKey() {
     RegCloseKey(key_);
-    DeleteKeyTree(root_, path_);
+    if (!keep_) DeleteKeyTree(root_, path_);
 }
 
 void TestKey::SetRaw(const std::string& name, DWORD type, const std::string& data) {

@@ -52,11 +52,13 @@ public:
     void Delete(const std::string& name);
     // Type and raw data, or nothing when the value is absent.
     std::optional<std::pair<DWORD, std::string>> Get(const std::string& name) const;
+    void Keep() { keep_ = true; }  // leaves the key in the registry
 
 private:
     HKEY root_;
     std::string path_;
     HKEY key_ = nullptr;
+    bool keep_ = false;
 };
 
 bool KeyExists(HKEY root, const std::string& path);
