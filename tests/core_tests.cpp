@@ -12,90 +12,17 @@
 #include "core/plan.h"
 #include "core/profile_edit.h"
 #include "core/text_util.h"
-#include "support/installation.h"
-#include "support/memory_fs.h"
-#include "support/wine_env.h"
+#include "common/doubles.h"
 
 using namespace zorvanta;
 using testenv::Choose;
+using testenv::FakeProfile;
+using testenv::FakeRegistries;
 
 namespace {
 
 std::string BaseOf(std::string_view name) { return std::string(name.substr(0, name.rfind('.'))); }
 bool IsActiveName(std::string_view name) { return EqualsNoCase(name.substr(name.rfind('.')), ".bgl"); }
-
-// Logs every registry call into the same log as the file-system double, so that the order
-// of renames, writes and file access can be checked as one sequence.
-class FakeRegistry final : public Registry {
-public:
-    FakeRegistry(std::vector<std::string>& log, std::set<std::string> keys,
-                 std::map<std::string, std::string> values, std::set<std::string> failing)
-        : log_(log), keys_(std::move(keys)), values_(std::move(values)), failing_(std::move(failing)) {}
-    ~FakeRegistry() override { log_.push_back("free"); }
-    void SetRoot(RootKey root) override {
-        root_ = root == RootKey::LocalMachine ? "HKLM" : "HKCU";
-        open_.clear();
-        log_.push_back("root " + root_);
-    }
-    bool OpenKey(const std::string& path) override {
-        const std::string full = root_ + (path.front() == '\\' ? "" : "\\") + path;
-        const bool ok = keys_.count(full) > 0;
-        log_.push_back("open " + full + (ok ? "" : " failed"));
-        if (ok) open_ = full;
-        return ok;
-    }
-    bool HasValue(const std::string& name) override { return values_.count(open_ + ":" + name) > 0; }
-    std::string ReadString(const std::string& name) override {
-        log_.push_back("read " + name);
-        if (failing_.count(name)) throw AppError(texts::InvalidDataType(name));
-        const auto it = values_.find(open_ + ":" + name);
-        return it == values_.end() ? std::string() : it->second;
-    }
-    void WriteString(const std::string& name, const std::string& text) override {
-        if (open_.empty() || failing_.count(name)) {
-            log_.push_back("write " + name + " failed");
-            throw AppError(texts::CannotSetData(name));
-        }
-        log_.push_back("write " + name + "=" + text);
-    }
-
-private:
-    std::vector<std::string>& log_;
-    std::set<std::string> keys_;
-    std::map<std::string, std::string> values_;
-    std::set<std::string> failing_;
-    std::string root_ = "HKCU";
-    std::string open_;
-};
-
-class FakeRegistries final : public RegistryFactory {
-public:
-    explicit FakeRegistries(std::vector<std::string>& log) : log_(log) {}
-    std::unique_ptr<Registry> Create() override {
-        log_.push_back("create");
-        return std::make_unique<FakeRegistry>(log_, keys, values, failing);
-    }
-    std::set<std::string> keys{"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\", "HKCU\\Volatile Environment"};
-    std::map<std::string, std::string> values;
-    std::set<std::string> failing;
-
-private:
-    std::vector<std::string>& log_;
-};
-
-class FakeProfile final : public ProfileReader {
-public:
-    explicit FakeProfile(std::vector<std::string>& log, std::string version) : log_(log), version_(std::move(version)) {}
-    std::string ReadString(const std::string& path, const std::string& section, const std::string& key,
-                           const std::string& def) override {
-        log_.push_back("profile " + path + " [" + section + "] " + key);
-        return version_.empty() ? def : version_;
-    }
-
-private:
-    std::vector<std::string>& log_;
-    std::string version_;
-};
 
 // Runs of renames collapsed to one line, so that sequences read like the algorithm.
 std::vector<std::string> Collapse(const std::vector<std::string>& log) {
