@@ -144,7 +144,8 @@ private:
 // config.ini with the given Version text; empty: every read gives the default.
 class FakeProfile final : public zorvanta::ProfileReader {
 public:
-    explicit FakeProfile(std::vector<std::string>& log, std::string version) : log_(log), version_(std::move(version)) {}
+    explicit FakeProfile(std::vector<std::string>& log, std::string version)
+        : log_(log), version_(std::move(version)) {}
     std::string ReadString(const std::string& path, const std::string& section, const std::string& key,
                            const std::string& def) override {
         log_.push_back("profile " + path + " [" + section + "] " + key);

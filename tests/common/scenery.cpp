@@ -31,8 +31,10 @@ std::string NetEffectMismatches(const std::map<std::string, std::string>& state,
             (EqualsNoCase(std::string_view(name).substr(dot), ".bgl") ? active : inactive)++;
         }
         const auto expected = ExpectedActive(f.activeWhen, choices);
-        if (active + inactive != 1) out += std::string(f.baseName) + ": present " + std::to_string(active + inactive) + " times\n";
-        else if (expected && *expected != (active == 1)) out += std::string(f.baseName) + (active ? ": active\n" : ": inactive\n");
+        if (active + inactive != 1)
+            out += std::string(f.baseName) + ": present " + std::to_string(active + inactive) + " times\n";
+        else if (expected && *expected != (active == 1))
+            out += std::string(f.baseName) + (active ? ": active\n" : ": inactive\n");
     }
     return out;
 }

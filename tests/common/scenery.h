@@ -16,7 +16,8 @@ std::string ContentOf(std::string_view baseName);
 
 // Files whose state is not what the choices require, as "<name>: <why>" lines; empty when healthy.
 // The state maps each file name in the Scenery folder to its content.
-std::string NetEffectMismatches(const std::map<std::string, std::string>& state, const zorvanta::OptionChoices& choices);
+std::string NetEffectMismatches(const std::map<std::string, std::string>& state,
+                                const zorvanta::OptionChoices& choices);
 
 }  // namespace testenv
 

@@ -72,11 +72,11 @@ const char kOpenFsx[] = "open HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\";
 
 TEST(ApplySequence, WritesEachChoiceRightAfterItsPhase) {
     ApplyRig rig;
-    EXPECT_EQ(rig.Run(Choose(true, true, false, true)),
-              (std::vector<std::string>{"create", "root HKLM", kOpenFsx, "36 renames", "write Season=early",
-                                        "12 renames", "write Static=true", "3 renames", "write Lights=false",
-                                        "load C:\\AppData\\FSX.cfg", "store C:\\AppData\\FSX.cfg",
-                                        "write LOD85=true", "free"}));
+    EXPECT_EQ(
+        rig.Run(Choose(true, true, false, true)),
+        (std::vector<std::string>{"create", "root HKLM", kOpenFsx, "36 renames", "write Season=early", "12 renames",
+                                  "write Static=true", "3 renames", "write Lights=false", "load C:\\AppData\\FSX.cfg",
+                                  "store C:\\AppData\\FSX.cfg", "write LOD85=true", "free"}));
     EXPECT_EQ(rig.fs.documents["C:\\AppData\\FSX.cfg"].bytes, "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n");
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].text, "Change settings successful!");
@@ -97,9 +97,9 @@ TEST(ApplySequence, AGroupWithNeitherButtonWritesNothing) {
     OptionChoices choices = Choose(false, true, false);
     choices.checked[static_cast<std::size_t>(Radio::LightsOff)] = false;
     choices.checked[static_cast<std::size_t>(Radio::Lod45)] = false;
-    EXPECT_EQ(rig.Run(choices), (std::vector<std::string>{"create", "root HKLM", kOpenFsx, "35 renames",
-                                                          "write Season=late", "12 renames", "write Static=true",
-                                                          "free"}));
+    EXPECT_EQ(rig.Run(choices),
+              (std::vector<std::string>{"create", "root HKLM", kOpenFsx, "35 renames", "write Season=late",
+                                        "12 renames", "write Static=true", "free"}));
 }
 
 TEST(ApplySequence, AFailedWriteStopsThereAndKeepsWhatWasDone) {

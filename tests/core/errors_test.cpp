@@ -11,10 +11,13 @@ using namespace zorvanta;
 
 TEST(ErrorReport, FullStopOnlyAfterACharacterAboveIt) {
     const std::pair<std::string, std::string> cases[] = {
-        {"Konnte Daten", "Konnte Daten."}, {"Ende.", "Ende."}, {"Fertig!", "Fertig!"},
-        {"a/", "a/."},  // "/" lies just above "."
+        {"Konnte Daten", "Konnte Daten."},
+        {"Ende.", "Ende."},
+        {"Fertig!", "Fertig!"},
+        {"a/", "a/."},                           // "/" lies just above "."
         {"f\xFCr 'Season'", "f\xFCr 'Season'"},  // the quote lies below it: no full stop
-        {"f\xFC", "f\xFC."}, {"", ""},
+        {"f\xFC", "f\xFC."},
+        {"", ""},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(ErrorReportText(text), shown) << text;
 }

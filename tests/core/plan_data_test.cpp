@@ -89,8 +89,7 @@ TEST(PlanData, NetEffectFromAnyStartForEveryChoice) {
                 EXPECT_EQ(IsActiveName(found), *ExpectedActive(f.activeWhen, choices))
                     << found << " combo " << combo << " round " << round;
             }
-            EXPECT_EQ(fs.renameCalls, ((combo & 1) == ((combo >> 2) & 1)) ? 50 : 51)
-                << "combo " << combo;
+            EXPECT_EQ(fs.renameCalls, ((combo & 1) == ((combo >> 2) & 1)) ? 50 : 51) << "combo " << combo;
         }
     }
 }

@@ -16,11 +16,11 @@ TEST(SceneryReport, NamesEachUnhealthyFileInListOrder) {
         fs.files[std::string(f.baseName) + (*ExpectedActive(f.activeWhen, choices) ? ".BGL" : ".off")] = "x";
     EXPECT_EQ(ReportFor(CheckScenery(fs, fs.folder, choices), fs.folder).text, "Change settings successful!");
 
-    fs.files.erase("AF2_NZWD.off");                 // missing
-    fs.files["enigmalake.BGL"] = "x";               // doubled
-    fs.files.erase("D10_stat.BGL");                 // now inactive although static aircraft are on
+    fs.files.erase("AF2_NZWD.off");    // missing
+    fs.files["enigmalake.BGL"] = "x";  // doubled
+    fs.files.erase("D10_stat.BGL");    // now inactive although static aircraft are on
     fs.files["D10_stat.OFF"] = "x";
-    fs.files.erase("McMurdoIceRunwayLights.off");   // active although the lights are off
+    fs.files.erase("McMurdoIceRunwayLights.off");  // active although the lights are off
     fs.files["McMurdoIceRunwayLights.BGL"] = "x";
     const Report report = ReportFor(CheckScenery(fs, fs.folder, choices), fs.folder);
     EXPECT_EQ(report.kind, MessageKind::Warning);

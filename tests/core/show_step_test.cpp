@@ -23,6 +23,8 @@ TEST(ShowStep, RunsItsStepsInOrder) {
     window.sink = &log;
     const InstallContext ctx = RunShowStep("C:\\Z\\ZorvantaConfig.exe", profile, registries, messages, window);
 
+    // Grouped by step.
+    // clang-format off
     EXPECT_EQ(log, (std::vector<std::string>{
                        "path C:\\Z\\", "profile C:\\Z\\config.ini [General] Version", "create", "root HKLM",
                        "open HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\",
@@ -30,6 +32,7 @@ TEST(ShowStep, RunsItsStepsInOrder) {
                        "read Static", "check 2", "read Lights", "check 5", "read LOD85", "check 7",
                        "clear", "hide panel 0", "hide panel 1", "hide panel 2", "hide panel 3", "hide panel 4",
                        "root HKCU", "open HKCU\\Volatile Environment", "read APPDATA", "free"}));
+    // clang-format on
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(ctx.simConfigPath, "C:\\users\\p\\AppData\\Roaming\\Microsoft\\FSX\\FSX.cfg");
     EXPECT_EQ(ctx.productKeyName, "Zorvanta - FSX");
