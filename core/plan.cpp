@@ -5,6 +5,8 @@ namespace {
 
 using C = Condition;
 
+// One rename a line, as the steps run.
+// clang-format off
 constexpr PlanStep kSeasonEarly[] = {
     {C::Always, {"AF2_NZWD.bgl", "AF2_NZWD.off"}},
     {C::Always, {"AF2_NZPG.bgl", "AF2_NZPG.off"}},
@@ -135,9 +137,11 @@ const Phase kSeasonPhase{{{{Radio::SeasonEarly, kSeasonEarly}, {Radio::SeasonLat
 const Phase kStaticPhase{{{{Radio::StaticActivated, kStaticActivated},
                            {Radio::StaticDeactivated, kStaticDeactivated}}}};
 const Phase kLightsPhase{{{{Radio::LightsOn, kLightsOn}, {Radio::LightsOff, kLightsOff}}}};
+// clang-format on
 
 using N = NetRule;
 
+// clang-format off
 constexpr std::array<SceneryFile, kSceneryFileCount> kSceneryFiles{{
     {"AF2_NZWD", N::LateSeason},
     {"AF2_NZPG", N::LateSeason},
@@ -187,6 +191,7 @@ constexpr std::array<SceneryFile, kSceneryFileCount> kSceneryFiles{{
     {"Halley_stat", N::StaticActivated},
     {"Marambio_stat", N::StaticActivated},
 }};
+// clang-format on
 
 // The state of a group: nothing when neither button is checked.
 std::optional<bool> Chosen(const OptionChoices& c, Radio first) {

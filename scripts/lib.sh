@@ -9,7 +9,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=C.UTF-8
 WINE64=/usr/lib/wine/wine64
 
-PACKAGES=(cmake make file g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
+PACKAGES=(cmake make file g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
           fonts-liberation xvfb xauth xdotool imagemagick googletest binutils-mingw-w64-i686)
 
 log() { printf '== %s\n' "$*"; }

@@ -115,8 +115,6 @@ Installation::~Installation() {
 
 std::string ConfigIni(const std::string& editionText) { return "[General]\r\nVersion=" + editionText + "\r\n"; }
 
-std::string ContentOf(std::string_view baseName) { return "scenery " + std::string(baseName); }
-
 void Installation::PutScenery(const SceneryNames& nameByBase) {
     for (const auto& [base, name] : nameByBase) WriteBytes(scenery() + name, ContentOf(base));
 }
@@ -129,32 +127,6 @@ std::map<std::string, std::string> Installation::SceneryState() const {
     std::map<std::string, std::string> state;
     for (const std::string& name : FileNames(scenery())) state[name] = ReadBytes(scenery() + name);
     return state;
-}
-
-OptionChoices Choose(bool early, bool statics, bool lights, bool lod85) {
-    OptionChoices c;
-    c.Check(early ? Radio::SeasonEarly : Radio::SeasonLate);
-    c.Check(statics ? Radio::StaticActivated : Radio::StaticDeactivated);
-    c.Check(lights ? Radio::LightsOn : Radio::LightsOff);
-    c.Check(lod85 ? Radio::Lod85 : Radio::Lod45);
-    return c;
-}
-
-std::string NetEffectMismatches(const std::map<std::string, std::string>& state, const OptionChoices& choices) {
-    std::string out;
-    for (const SceneryFile& f : SceneryFiles()) {
-        int active = 0, inactive = 0;
-        for (const auto& [name, content] : state) {
-            const auto dot = name.rfind('.');
-            if (!EqualsNoCase(std::string_view(name).substr(0, dot), f.baseName)) continue;
-            if (content != ContentOf(f.baseName)) out += name + ": wrong content\n";
-            (EqualsNoCase(std::string_view(name).substr(dot), ".bgl") ? active : inactive)++;
-        }
-        const auto expected = ExpectedActive(f.activeWhen, choices);
-        if (active + inactive != 1) out += std::string(f.baseName) + ": present " + std::to_string(active + inactive) + " times\n";
-        else if (expected && *expected != (active == 1)) out += std::string(f.baseName) + (active ? ": active\n" : ": inactive\n");
-    }
-    return out;
 }
 
 }  // namespace testenv

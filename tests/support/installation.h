@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scenery.h"
 #include "core/choices.h"
 #include "core/plan.h"
 #include "support/wine_env.h"
@@ -109,13 +110,5 @@ private:
 
 // config.ini naming the edition in its Version line.
 std::string ConfigIni(const std::string& editionText);
-
-// The content written for a scenery file, so that no file can be lost or overwritten unseen.
-std::string ContentOf(std::string_view baseName);
-
-zorvanta::OptionChoices Choose(bool early, bool statics, bool lights, bool lod85 = false);
-
-// Files whose state is not what the choices require, as "<name>: <why>" lines; empty when healthy.
-std::string NetEffectMismatches(const std::map<std::string, std::string>& state, const zorvanta::OptionChoices& choices);
 
 }  // namespace testenv

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for tests that run against the real Windows functions under Wine: temporary
-// folders and files, registry keys in the 32-bit view, and recording doubles for the
-// window and message boxes.
+// folders and files, registry keys in the 32-bit view. The recording doubles for the
+// window and message boxes come with it.
 #include <windows.h>
 
 #include <optional>
@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/choices.h"
-#include "core/install_context.h"
-#include "core/platform.h"
+#include "common/doubles.h"
 
 namespace testenv {
 
@@ -80,35 +78,5 @@ public:
 private:
     std::optional<std::pair<DWORD, std::string>> saved_;
 };
-
-struct ShownMessage {
-    std::string text;
-    zorvanta::MessageKind kind;
-};
-
-class RecordingMessages final : public zorvanta::Messages {
-public:
-    void Show(const std::string& text, zorvanta::MessageKind kind) override { shown.push_back({text, kind}); }
-    std::vector<ShownMessage> shown;
-};
-
-// Holds the radio buttons' states as the window would, and logs what the show step did.
-class RecordingWindow final : public zorvanta::ShowStepWindow {
-public:
-    RecordingWindow();  // the design state: late season, static aircraft deactivated
-    void ShowInstallFolder(const std::string& folder) override;
-    void CheckRadio(zorvanta::Radio radio) override;
-    void ClearExplanation() override;
-    void HidePanel(zorvanta::PreviewPanel panel) override;
-    void HideTerrainRadiusGroup() override;
-
-    zorvanta::OptionChoices choices;
-    std::string folderText;
-    bool lodGroupHidden = false;
-    std::vector<std::string> log;
-    std::vector<std::string>* sink = &log;  // may be shared with other doubles
-};
-
-std::string KindName(zorvanta::MessageKind kind);
 
 }  // namespace testenv
