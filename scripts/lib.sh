@@ -135,6 +135,7 @@ ensure_test_user() {
 # nobody else gains anything and the folder's mode stays as it is.
 grant_passage() {
     local dir="" part parts
+    "$AS_TEST_USER" test -x "$1" && return 0
     IFS=/ read -ra parts <<<"${1#/}"
     for part in "${parts[@]}"; do
         dir="$dir/$part"
