@@ -141,7 +141,10 @@ grant_passage() {
         dir="$dir/$part"
         "$AS_TEST_USER" test -x "$dir" && continue
         log "letting $ZORVANTA_TEST_USER pass through $dir (ACL)"
-        setfacl -m "u:$ZORVANTA_TEST_USER:x" "$dir"
+        setfacl -m "u:$ZORVANTA_TEST_USER:x" "$dir" || {
+            echo "cannot let $ZORVANTA_TEST_USER pass through $dir: no ACLs here? Check out elsewhere." >&2
+            return 1
+        }
     done
 }
 

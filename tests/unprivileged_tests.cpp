@@ -114,6 +114,33 @@ TEST_F(ReadOnlyScenery, ReplacingAFileIsRefusedAndLeavesItAsItWas) {
     }
 }
 
+// Under Wine the files' rights show as the read-only attribute, which Windows would not set.
+TEST_F(ReadOnlyScenery, EachScopeAsWindowsCallsSeeIt) {
+    using Scope = ReadOnlyForUser::Scope;
+    const struct {
+        const char* what;
+        Scope scope;
+        bool readOnlyAttribute, writableInPlace;
+    } cases[] = {
+        {"folder and files", Scope::Everything, true, false},
+        {"folder alone", Scope::FolderAlone, false, true},
+    };
+    const std::string cfg = scenery() + "FSX.cfg";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        readOnly_.reset();
+        readOnly_.emplace(scenery(), c.scope);
+        EXPECT_EQ((GetFileAttributesA(cfg.c_str()) & FILE_ATTRIBUTE_READONLY) != 0, c.readOnlyAttribute);
+        const std::string content = ReadBytes(cfg);
+        EXPECT_EQ(TryWriteBytes(cfg, content + "\r\n"), c.writableInPlace);
+        if (c.writableInPlace) TryWriteBytes(cfg, content);
+        const Outcome renamed = Result(MoveFileA((scenery() + "Runway.bgl").c_str(), (scenery() + "Runway.off").c_str()));
+        EXPECT_EQ(renamed.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(Create(scenery() + "New.bgl", CREATE_NEW).error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        ExpectNothingChanged();
+    }
+}
+
 // Later tests build on the helper handing the folder back.
 TEST_F(ReadOnlyScenery, WritableAgainAfterwards) {
     readOnly_.reset();

@@ -70,9 +70,10 @@ std::vector<std::string> Entries(const std::string& folder) {
 }
 
 // Everyone may read (and list and enter folders), nobody may write.
-void ReadOnlyTree(const std::string& path) {
+void ReadOnlyTree(const std::string& path, bool content) {
     if (!IsFolder(path)) return SetAccessList(path, "D:P(A;;FR;;;WD)");
-    for (const auto& entry : Entries(path)) ReadOnlyTree(entry);
+    if (content)
+        for (const auto& entry : Entries(path)) ReadOnlyTree(entry, true);
     SetAccessList(path, "D:P(A;;FRFX;;;WD)");
 }
 
@@ -112,11 +113,18 @@ void UnprivilegedTest::SetUp() {
                          << *Env("ZORVANTA_UNPRIVILEGED_USER");
 }
 
-void MakeReadOnlyForUser(const std::string& path) { ReadOnlyTree(WithoutTrailingSlash(path)); }
+void MakeReadOnlyForUser(const std::string& path) { ReadOnlyTree(WithoutTrailingSlash(path), true); }
+
+void MakeFolderReadOnlyForUser(const std::string& folder) { ReadOnlyTree(WithoutTrailingSlash(folder), false); }
 
 void MakeWritableForUser(const std::string& path) { WritableTree(WithoutTrailingSlash(path), UserSid()); }
 
-ReadOnlyForUser::ReadOnlyForUser(std::string path) : path_(std::move(path)) { MakeReadOnlyForUser(path_); }
+ReadOnlyForUser::ReadOnlyForUser(std::string path, Scope scope) : path_(std::move(path)) {
+    if (scope == Scope::Everything)
+        MakeReadOnlyForUser(path_);
+    else
+        MakeFolderReadOnlyForUser(path_);
+}
 
 ReadOnlyForUser::~ReadOnlyForUser() {
     try {

@@ -28,8 +28,12 @@ protected:
 
 // The folder (or file) and everything in it get what a standard user has under Program Files:
 // read and list, nothing else. Wine turns the access list into the Unix mode (r-x for folders,
-// r-- for files), which binds any user but root.
+// r-- for files), which binds any user but root. Unlike Windows, Wine then also reports
+// FILE_ATTRIBUTE_READONLY for the files.
 void MakeReadOnlyForUser(const std::string& path);
+// The folder alone: nothing can be added, removed or renamed in it, but its files keep their
+// rights (and no read-only attribute) and can still be written in place.
+void MakeFolderReadOnlyForUser(const std::string& folder);
 // Write access back for the owner, reading for everyone else; everything in it too.
 void MakeWritableForUser(const std::string& path);
 
@@ -37,7 +41,8 @@ void MakeWritableForUser(const std::string& path);
 // folder is writable again before it is removed.
 class ReadOnlyForUser {
 public:
-    explicit ReadOnlyForUser(std::string path);
+    enum class Scope { Everything, FolderAlone };
+    explicit ReadOnlyForUser(std::string path, Scope scope = Scope::Everything);
     ~ReadOnlyForUser();
     ReadOnlyForUser(const ReadOnlyForUser&) = delete;
     ReadOnlyForUser& operator=(const ReadOnlyForUser&) = delete;
