@@ -134,8 +134,8 @@ TEST_F(ReadOnlyScenery, EachScopeAsWindowsCallsSeeIt) {
         const std::string content = ReadBytes(cfg);
         EXPECT_EQ(TryWriteBytes(cfg, content + "\r\n"), c.writableInPlace);
         if (c.writableInPlace) TryWriteBytes(cfg, content);
-        const Outcome renamed = Result(MoveFileA((scenery() + "Runway.bgl").c_str(), (scenery() + "Runway.off").c_str()));
-        EXPECT_EQ(renamed.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        const std::string from = scenery() + "Runway.bgl", to = scenery() + "Runway.off";
+        EXPECT_EQ(Result(MoveFileA(from.c_str(), to.c_str())).error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
         EXPECT_EQ(Create(scenery() + "New.bgl", CREATE_NEW).error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
         ExpectNothingChanged();
     }
