@@ -8,9 +8,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=C.UTF-8
 WINE64=/usr/lib/wine/wine64
+# Tests registered with zorvanta_unprivileged_test run as this Unix user, in its own prefix.
+export ZORVANTA_TEST_USER=${ZORVANTA_TEST_USER:-zvtest}
+export ZORVANTA_USER_PREFIX="$WINEPREFIX-user"
+AS_TEST_USER="$ROOT/scripts/as-test-user"
 
 PACKAGES=(cmake make file g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
-          fonts-liberation xvfb xauth xdotool imagemagick googletest binutils-mingw-w64-i686)
+          fonts-liberation xvfb xauth xdotool imagemagick googletest binutils-mingw-w64-i686 acl)
 
 log() { printf '== %s\n' "$*"; }
 
@@ -53,24 +57,36 @@ stop_display() {
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 
-# A throwaway 64-bit prefix inside the build tree, made once and reused.
+# A throwaway 64-bit prefix inside the build tree, made once and reused. "user": the test
+# user's prefix, owned by that user and set up by Wine running as it.
 ensure_prefix() {
-    [ -f "$WINEPREFIX/.zorvanta-ready" ] && return 0
-    local name=${WINEPREFIX#"$ROOT"/} setup_log="$WINEPREFIX.log" attempt
+    local who=${1:-main} prefix=$WINEPREFIX
+    [ "$who" = main ] || prefix=$ZORVANTA_USER_PREFIX
+    [ -f "$prefix/.zorvanta-ready" ] && return 0
+    local name=${prefix#"$ROOT"/} setup_log="$prefix.log" attempt
     mkdir -p "$BUILD"
     # The first start of Wine now and then fails for no lasting reason: try again afresh.
     for attempt in 1 2 3; do
         log "creating Wine prefix ($name)"
-        wineserver -k >/dev/null 2>&1 || true
-        rm -rf "$WINEPREFIX"
-        if setup_prefix >"$setup_log" 2>&1; then
-            touch "$WINEPREFIX/.zorvanta-ready"
+        wine_as "$who" wineserver -k >/dev/null 2>&1 || true
+        rm -rf "$prefix"
+        mkdir "$prefix"
+        [ "$who" = main ] || chown "$ZORVANTA_TEST_USER:" "$prefix"
+        if wine_as "$who" bash -c "$(declare -f setup_prefix); setup_prefix" >"$setup_log" 2>&1; then
+            touch "$prefix/.zorvanta-ready"
             return 0
         fi
         log "creating the Wine prefix failed (attempt $attempt), see ${setup_log#"$ROOT"/}"
     done
     cat "$setup_log" >&2
     return 1
+}
+
+# Runs a command for the main prefix ("main"), or as the test user for its prefix ("user").
+wine_as() {
+    local who=$1
+    shift
+    if [ "$who" = main ]; then "$@"; else "$AS_TEST_USER" "$@"; fi
 }
 
 # Steps chained with &&: errexit does not apply inside an if condition.
@@ -87,13 +103,52 @@ setup_prefix() {
 
 # A persistent, warmed-up server makes each test program start in ~0.1 s instead of ~2 s.
 start_wineserver() {
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -p </dev/null >/dev/null 2>&1
-    wine wineboot </dev/null >/dev/null 2>&1 || true
+    local who=${1:-main}
+    wine_as "$who" wineserver -k >/dev/null 2>&1 || true
+    wine_as "$who" wineserver -p </dev/null >/dev/null 2>&1
+    wine_as "$who" wine wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 stop_wineserver() {
-    wineserver -k >/dev/null 2>&1 || true
+    wine_as "${1:-main}" wineserver -k >/dev/null 2>&1 || true
+}
+
+# The unprivileged Unix user the tests of zorvanta_unprivileged_test run as: made once, with
+# leave to reach the build tree and to use the X display. Only root can switch users; anyone
+# else is unprivileged already and runs those tests as themselves.
+ensure_test_user() {
+    local user=$ZORVANTA_TEST_USER
+    if ! id -u "$user" >/dev/null 2>&1; then
+        log "creating the test user $user"
+        # Another run may have made it meanwhile.
+        useradd --system --user-group --no-create-home --home-dir /nonexistent \
+            --shell /usr/sbin/nologin "$user" || id -u "$user" >/dev/null
+    fi
+    [ "$(id -u "$user")" -ne 0 ] || { echo "the test user $user has root's rights" >&2; return 1; }
+    mkdir -p "$BUILD"
+    grant_passage "$BUILD"
+    if [ -n "${DISPLAY:-}" ] && ! "$AS_TEST_USER" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        echo "the test user $user cannot use the X display $DISPLAY" >&2
+        return 1
+    fi
+}
+
+# The test user must reach its prefix and the test programs in the build tree. A folder on
+# the way that others may not pass (/root, say) lets this one user pass, without listing it:
+# nobody else gains anything and the folder's mode stays as it is.
+grant_passage() {
+    local dir="" part parts
+    "$AS_TEST_USER" test -x "$1" && return 0
+    IFS=/ read -ra parts <<<"${1#/}"
+    for part in "${parts[@]}"; do
+        dir="$dir/$part"
+        "$AS_TEST_USER" test -x "$dir" && continue
+        log "letting $ZORVANTA_TEST_USER pass through $dir (ACL)"
+        setfacl -m "u:$ZORVANTA_TEST_USER:x" "$dir" || {
+            echo "cannot let $ZORVANTA_TEST_USER pass through $dir: no ACLs here? Check out elsewhere." >&2
+            return 1
+        }
+    done
 }
 
 # Configures and builds a preset; every script builds through here. After the preset's name:
