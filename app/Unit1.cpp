@@ -1,21 +1,15 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
-#include <objidl.h>
-#include <shlwapi.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <utility>
 
-// The GDI+ headers use unqualified min and max.
-using std::max;
-using std::min;
-#include <gdiplus.h>
-
 #include "app/control_ids.h"
 #include "app/explanations.h"
+#include "app/jpeg.h"
 #include "app/resource.h"
 #include "core/apply.h"
 #include "core/errors.h"
@@ -192,22 +186,14 @@ constexpr std::array<std::pair<PreviewPanel, HWND TForm1::*>, 5> kPanels{{
     {PreviewPanel::Static, &F::Panel_Static},
 }};
 
-// A JPEG picture built into the program, decoded by GDI+.
+// A JPEG picture built into the program.
 HBITMAP LoadJpeg(HINSTANCE instance, int id) {
     HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
     if (!found) return nullptr;
     HGLOBAL loaded = LoadResource(instance, found);
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data) return nullptr;
-    IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(data), SizeofResource(instance, found));
-    if (!stream) return nullptr;
-    HBITMAP bitmap = nullptr;
-    {
-        Gdiplus::Bitmap picture(stream);
-        if (picture.GetLastStatus() == Gdiplus::Ok) picture.GetHBITMAP(Gdiplus::Color(255, 255, 255), &bitmap);
-    }
-    stream->Release();
-    return bitmap;
+    return zorvanta::DecodeJpeg(data, SizeofResource(instance, found));
 }
 
 HFONT MakeFont(int height, int weight, const char* face) {

@@ -10,7 +10,8 @@ export LC_ALL=C.UTF-8
 WINE64=/usr/lib/wine/wine64
 
 PACKAGES=(cmake make file g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
-          fonts-liberation xvfb xauth xdotool imagemagick googletest binutils-mingw-w64-i686)
+          fonts-liberation xvfb xauth xdotool imagemagick googletest binutils-mingw-w64-i686
+          libstb-dev)
 
 log() { printf '== %s\n' "$*"; }
 

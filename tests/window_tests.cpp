@@ -1,12 +1,7 @@
 // The window created inside the test's own process, for what another process cannot read
 // under Wine: the fonts of the controls and the cursor over the clickable pictures.
 #include <windows.h>
-#include <objidl.h>
 
-#include <algorithm>
-using std::max;
-using std::min;
-#include <gdiplus.h>
 #include <gtest/gtest.h>
 
 #include "app/Unit1.h"
@@ -17,15 +12,10 @@ namespace {
 class WindowInProcess : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&token_, &input, nullptr);
         form_ = new TForm1;
         ASSERT_TRUE(form_->Create(GetModuleHandleA(nullptr)));
     }
-    static void TearDownTestSuite() {
-        delete form_;
-        Gdiplus::GdiplusShutdown(token_);
-    }
+    static void TearDownTestSuite() { delete form_; }
     static HWND Find(int id) {
         struct Search {
             int id;
@@ -43,11 +33,9 @@ protected:
         return s.found;
     }
     static TForm1* form_;
-    static ULONG_PTR token_;
 };
 
 TForm1* WindowInProcess::form_ = nullptr;
-ULONG_PTR WindowInProcess::token_ = 0;
 
 struct FontCase {
     int id;
