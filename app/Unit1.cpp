@@ -641,8 +641,8 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
     if (abortGlyph_) {
         HDC mem = CreateCompatibleDC(dc);
         HGDIOBJ oldBitmap = SelectObject(mem, abortGlyph_);
-        TransparentBlt(dc, x, (height - kGlyph) / 2 + shift, kGlyph, kGlyph, mem, 0, 0, kGlyph, kGlyph,
-                       RGB(255, 0, 255));
+        GdiTransparentBlt(dc, x, (height - kGlyph) / 2 + shift, kGlyph, kGlyph, mem, 0, 0, kGlyph, kGlyph,
+                          RGB(255, 0, 255));
         SelectObject(mem, oldBitmap);
         DeleteDC(mem);
     }
