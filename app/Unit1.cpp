@@ -11,6 +11,7 @@
 #include "app/explanations.h"
 #include "app/jpeg.h"
 #include "app/resource.h"
+#include "app/subclass.h"
 #include "core/apply.h"
 #include "core/errors.h"
 
@@ -355,9 +356,9 @@ void TForm1::CreateControls() {
         if (row.kind == Kind::GlyphButton)
             abortGlyph_ = static_cast<HBITMAP>(LoadImageA(instance_, MAKEINTRESOURCEA(row.picture), IMAGE_BITMAP, 0,
                                                           0, 0));
-        if (row.kind == Kind::GroupBox) SetWindowSubclass(h, GroupBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        if (row.kind == Kind::GroupBox) zorvanta::win32::Subclass(h, GroupBoxProc, reinterpret_cast<DWORD_PTR>(this));
         if (row.kind == Kind::RadioButton) {
-            SetWindowSubclass(h, RadioProc, 0, reinterpret_cast<DWORD_PTR>(this));
+            zorvanta::win32::Subclass(h, RadioProc, reinterpret_cast<DWORD_PTR>(this));
             if (row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
         }
     }
@@ -790,13 +791,10 @@ LRESULT CALLBACK TForm1::GroupBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         case WM_CTLCOLORBTN:
         case WM_COMMAND:
             return self->HandleMessage(msg, wParam, lParam);
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, GroupBoxProc, 0);
-            break;
         default:
             break;
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
 }
 
 // A press of any mouse button on a radio button runs its MouseDown handler, after the button's own
@@ -811,12 +809,9 @@ LRESULT CALLBACK TForm1::RadioProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         case WM_RBUTTONDBLCLK: button = TMouseButton::mbRight; break;
         case WM_MBUTTONDOWN:
         case WM_MBUTTONDBLCLK: button = TMouseButton::mbMiddle; break;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, RadioProc, 0);
-            return DefSubclassProc(hwnd, msg, wParam, lParam);
-        default: return DefSubclassProc(hwnd, msg, wParam, lParam);
+        default: return zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
     }
-    const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+    const LRESULT result = zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
     if (const Row* row = RowOf(GetDlgCtrlID(hwnd)); row && row->onMouseDown) {
         const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
         self->RunHandler([&] { (self->*row->onMouseDown)(hwnd, button, wParam, x, y); });
