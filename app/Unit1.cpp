@@ -12,6 +12,7 @@
 #include "app/jpeg.h"
 #include "app/resource.h"
 #include "app/subclass.h"
+#include "app/system_dll.h"
 #include "core/apply.h"
 #include "core/errors.h"
 
@@ -281,10 +282,8 @@ bool TForm1::Create(HINSTANCE instance) {
 }
 
 void TForm1::CreateControls() {
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof(icc);
-    icc.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&icc);
+    // Only for the tool tip; the window works without it.
+    zorvanta::win32::InitSystemCommonControls(ICC_WIN95_CLASSES);
 
     for (const Row& row : kLayout) {
         if (!row.member) continue;
@@ -366,6 +365,7 @@ void TForm1::CreateControls() {
     // The close picture's tool tip.
     toolTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle_, nullptr, instance_, nullptr);
+    if (!toolTip_) return;
     TTTOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;  // also understood by the common controls before version 6
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

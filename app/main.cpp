@@ -2,8 +2,11 @@
 #include <windows.h>
 
 #include "app/Unit1.h"
+#include "app/system_dll.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    zorvanta::win32::RestrictDllSearch();
+
     int exitCode = 0;
     {
         TForm1 form;

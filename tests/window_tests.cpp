@@ -1,8 +1,11 @@
 // The window created inside the test's own process, for what another process cannot read
 // under Wine: the fonts of the controls and the cursor over the clickable pictures.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/Unit1.h"
 #include "app/control_ids.h"
@@ -94,4 +97,20 @@ TEST_F(WindowInProcess, HandCursorOverTheCloseControlsOnly) {
         SendMessageA(form_->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Find(c.id)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(GetCursor() == hand, c.hand) << c.id;
     }
+}
+
+// The tool tip's classes come from the system folder's comctl32, which the program loads itself.
+TEST_F(WindowInProcess, CommonControlsComeFromTheSystemFolder) {
+    const HMODULE comctl32 = GetModuleHandleA("comctl32.dll");
+    ASSERT_NE(comctl32, nullptr) << "comctl32 is not loaded";
+    char path[MAX_PATH] = {}, system[MAX_PATH] = {};
+    GetModuleFileNameA(comctl32, path, MAX_PATH);
+    GetSystemDirectoryA(system, MAX_PATH);
+    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path, -1,
+                             (std::string(system) + "\\comctl32.dll").c_str(), -1),
+              CSTR_EQUAL)
+        << path;
+    WNDCLASSEXA cls{};
+    cls.cbSize = sizeof cls;
+    EXPECT_TRUE(GetClassInfoExA(nullptr, TOOLTIPS_CLASSA, &cls)) << "no tool tip class";
 }
