@@ -72,7 +72,8 @@ std::optional<Pixels> Reference(const Resource& r) {
             picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &data) == Gdiplus::Ok) {
             Pixels p{all.Width, all.Height, {}};
             for (int y = 0; y < all.Height; ++y) {
-                const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+                const auto* row =
+                    reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
                 for (int x = 0; x < all.Width; ++x) p.argb.push_back(row[x] & 0xFFFFFF);
             }
             picture.UnlockBits(&data);
