@@ -1,5 +1,6 @@
 // The window created inside the test's own process, for what another process cannot read
-// under Wine: the fonts of the controls and the cursor over the clickable pictures.
+// under Wine: the fonts of the controls, the cursor over the clickable pictures, and where the
+// common controls were loaded from.
 #include <windows.h>
 #include <commctrl.h>
 
