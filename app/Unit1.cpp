@@ -13,6 +13,8 @@
 #include "app/gdi.h"
 #include "app/layout.h"
 #include "app/resource.h"
+#include "app/subclass.h"
+#include "app/system_dll.h"
 #include "core/apply.h"
 #include "core/errors.h"
 
@@ -96,10 +98,8 @@ bool TForm1::Create(HINSTANCE instance) {
 }
 
 void TForm1::CreateControls() {
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof(icc);
-    icc.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&icc);
+    // Only for the tool tip; the window works without it.
+    zorvanta::win32::InitSystemCommonControls(ICC_WIN95_CLASSES);
 
     for (const Row& row : kLayout) {
         if (!row.member) continue;
@@ -176,6 +176,7 @@ void TForm1::CreateControls() {
     // The close picture's tool tip.
     toolTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle_, nullptr, instance_, nullptr);
+    if (!toolTip_) return;
     TTTOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;  // also understood by the common controls before version 6
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -598,20 +599,19 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 
 // Group boxes and radio buttons keep the procedure of their class, with this one in front of it.
 // The only place that knows how that is done.
-void TForm1::Subclass(HWND control) { SetWindowSubclass(control, ControlProc, 0, 0); }
+void TForm1::Subclass(HWND control) { zorvanta::win32::Subclass(control, ControlProc, 0); }
 
-LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ControlProc, id);
+LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     TForm1* self = FromHandle(hwnd);
     const Row* row = RowOf(GetDlgCtrlID(hwnd));
-    if (!self || !row) return DefSubclassProc(hwnd, msg, wParam, lParam);
+    if (!self || !row) return zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
     if (row->kind == Kind::GroupBox) {
         if (const std::optional<LRESULT> result = self->GroupBoxMessage(hwnd, msg, wParam, lParam)) return *result;
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+        return zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
     }
     // A radio button's MouseDown handler runs after the button's own handling (which checks it on a
     // left click released over it).
-    const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+    const LRESULT result = zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
     if (const std::optional<TMouseButton> button = PressedButton(msg))
         self->OnRadioMouseDown(hwnd, *button, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     return result;

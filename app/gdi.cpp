@@ -1,23 +1,8 @@
 #include "gdi.h"
 
-#include <objidl.h>
-#include <shlwapi.h>
-
-#include <algorithm>
-
-// The GDI+ headers use unqualified min and max.
-using std::max;
-using std::min;
-#include <gdiplus.h>
+#include "jpeg.h"
 
 namespace gdi {
-
-GdiplusSession::GdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&token_, &input, nullptr);
-}
-
-GdiplusSession::~GdiplusSession() { Gdiplus::GdiplusShutdown(token_); }
 
 OwnedBitmap DecodeJpegResource(HINSTANCE instance, int id) {
     HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
@@ -25,15 +10,7 @@ OwnedBitmap DecodeJpegResource(HINSTANCE instance, int id) {
     HGLOBAL loaded = LoadResource(instance, found);
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data) return {};
-    IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(data), SizeofResource(instance, found));
-    if (!stream) return {};
-    HBITMAP bitmap = nullptr;
-    {
-        Gdiplus::Bitmap picture(stream);
-        if (picture.GetLastStatus() == Gdiplus::Ok) picture.GetHBITMAP(Gdiplus::Color(255, 255, 255), &bitmap);
-    }
-    stream->Release();
-    return OwnedBitmap(bitmap);
+    return OwnedBitmap(zorvanta::DecodeJpeg(data, SizeofResource(instance, found)));
 }
 
 OwnedBitmap LoadBitmapResource(HINSTANCE instance, int id) {
@@ -65,7 +42,7 @@ void DrawBitmap(HDC dc, int x, int y, int width, int height, HBITMAP bitmap) {
 void DrawTransparent(HDC dc, int x, int y, int width, int height, HBITMAP bitmap, COLORREF transparent) {
     MemoryDC mem(dc);
     Selection selected(mem.get(), bitmap);
-    TransparentBlt(dc, x, y, width, height, mem.get(), 0, 0, width, height, transparent);
+    GdiTransparentBlt(dc, x, y, width, height, mem.get(), 0, 0, width, height, transparent);
 }
 
 void DrawBevel(HDC dc, RECT& r, bool raised) {

@@ -1,6 +1,6 @@
 #pragma once
 // Drawing helpers of the window: owned GDI handles, pictures from the program's resources,
-// fonts and bevels. The JPEG decoder and the transparent blit live only here.
+// fonts and bevels. Pictures are decoded and blitted only here.
 #include <windows.h>
 
 #include <utility>
@@ -78,18 +78,6 @@ private:
     HWND window_;
     PAINTSTRUCT ps_{};
     HDC dc_;
-};
-
-// GDI+ from start to end of the program: the JPEG decoder needs it.
-class GdiplusSession {
-public:
-    GdiplusSession();
-    ~GdiplusSession();
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
-
-private:
-    ULONG_PTR token_ = 0;
 };
 
 // A JPEG picture built into the program (RCDATA); null when it cannot be decoded.

@@ -2,10 +2,11 @@
 #include <windows.h>
 
 #include "app/Unit1.h"
-#include "app/gdi.h"
+#include "app/system_dll.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    gdi::GdiplusSession gdiplus;
+    // Before anything can load a DLL by name.
+    zorvanta::win32::RestrictDllSearch();
     TForm1 form;
     Form1 = &form;
     int exitCode = 1;

@@ -14,7 +14,13 @@ export ZORVANTA_USER_PREFIX="$WINEPREFIX-user"
 AS_TEST_USER="$ROOT/scripts/as-test-user"
 
 PACKAGES=(cmake make file g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
-          fonts-liberation xvfb xauth xdotool imagemagick googletest binutils-mingw-w64-i686 acl)
+          fonts-liberation xvfb xauth xdotool imagemagick googletest binutils-mingw-w64-i686
+          binutils-mingw-w64-x86-64 libstb-dev acl)
+
+# The only DLLs the program may import. Each is a KnownDLL from Windows 7 on, so Windows always
+# takes it from the system folder, never from the program's folder or the current one.
+SYSTEM_DLLS=(kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll shlwapi.dll ole32.dll oleaut32.dll
+             shell32.dll)
 
 log() { printf '== %s\n' "$*"; }
 
@@ -182,6 +188,29 @@ check_shipped_exe() {
     dlls=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z')
     if echo "$dlls" | grep -q -E 'libgcc|libstdc|libwinpthread'; then
         echo "the program needs MinGW DLLs: $dlls" >&2
+        return 1
+    fi
+    check_system_imports i686-w64-mingw32-objdump "$exe"
+}
+
+# The tested 64-bit program imports the same.
+check_tested_exe() {
+    check_system_imports x86_64-w64-mingw32-objdump "$BUILD/windows-x64/app/ZorvantaConfig.exe"
+}
+
+# Every DLL the exe imports must be one of SYSTEM_DLLS.
+check_system_imports() {
+    local objdump=$1 exe=$2 dlls dll outside=()
+    dlls=$("$objdump" -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z') || dlls=""
+    if [ -z "$dlls" ]; then
+        echo "cannot read the imports of $exe" >&2
+        return 1
+    fi
+    for dll in $dlls; do
+        [[ " ${SYSTEM_DLLS[*]} " == *" $dll "* ]] || outside+=("$dll")
+    done
+    if [ ${#outside[@]} -gt 0 ]; then
+        echo "$exe imports DLLs that Windows may take from the program's folder: ${outside[*]}" >&2
         return 1
     fi
 }

@@ -183,7 +183,7 @@ Installation::Installation(std::optional<std::string> edition, const std::string
 
 // ---- App ----
 
-App::App(const std::string& program) {
+App::App(const std::string& program, const std::string& workingFolder) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -191,7 +191,9 @@ App::App(const std::string& program) {
     // Started from another folder: the program must find its files by its own path.
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
-    if (!CreateProcessA(program.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, temp, &si, &pi)) return;
+    const char* folder = workingFolder.empty() ? temp : workingFolder.c_str();
+    if (!CreateProcessA(program.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi))
+        return;
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;
     pid_ = pi.dwProcessId;

@@ -85,8 +85,9 @@ struct Rect {
 
 class App {
 public:
-    // Starts the program and waits for its main window or for a message box.
-    explicit App(const std::string& program);
+    // Starts the program and waits for its main window or for a message box; the working
+    // folder is the temp folder unless given.
+    explicit App(const std::string& program, const std::string& workingFolder = "");
     ~App();  // ends the program if it still runs
     App(const App&) = delete;
     App& operator=(const App&) = delete;

@@ -1,13 +1,12 @@
 // The window created inside the test's own process, for what another process cannot read
-// under Wine: the fonts of the controls and the cursor over the clickable pictures.
+// under Wine: the fonts of the controls, the cursor over the clickable pictures, and where the
+// common controls were loaded from.
 #include <windows.h>
-#include <objidl.h>
+#include <commctrl.h>
 
-#include <algorithm>
-using std::max;
-using std::min;
-#include <gdiplus.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/Unit1.h"
 #include "app/control_ids.h"
@@ -17,15 +16,10 @@ namespace {
 class WindowInProcess : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&token_, &input, nullptr);
         form_ = new TForm1;
         ASSERT_TRUE(form_->Create(GetModuleHandleA(nullptr)));
     }
-    static void TearDownTestSuite() {
-        delete form_;
-        Gdiplus::GdiplusShutdown(token_);
-    }
+    static void TearDownTestSuite() { delete form_; }
     static HWND Find(int id) {
         struct Search {
             int id;
@@ -43,11 +37,9 @@ protected:
         return s.found;
     }
     static TForm1* form_;
-    static ULONG_PTR token_;
 };
 
 TForm1* WindowInProcess::form_ = nullptr;
-ULONG_PTR WindowInProcess::token_ = 0;
 
 struct FontCase {
     int id;
@@ -106,4 +98,20 @@ TEST_F(WindowInProcess, HandCursorOverTheCloseControlsOnly) {
         SendMessageA(form_->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Find(c.id)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(GetCursor() == hand, c.hand) << c.id;
     }
+}
+
+// The tool tip's classes come from the system folder's comctl32, which the program loads itself.
+TEST_F(WindowInProcess, CommonControlsComeFromTheSystemFolder) {
+    const HMODULE comctl32 = GetModuleHandleA("comctl32.dll");
+    ASSERT_NE(comctl32, nullptr) << "comctl32 is not loaded";
+    char path[MAX_PATH] = {}, system[MAX_PATH] = {};
+    GetModuleFileNameA(comctl32, path, MAX_PATH);
+    GetSystemDirectoryA(system, MAX_PATH);
+    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path, -1,
+                             (std::string(system) + "\\comctl32.dll").c_str(), -1),
+              CSTR_EQUAL)
+        << path;
+    WNDCLASSEXA cls{};
+    cls.cbSize = sizeof cls;
+    EXPECT_TRUE(GetClassInfoExA(nullptr, TOOLTIPS_CLASSA, &cls)) << "no tool tip class";
 }

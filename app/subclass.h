@@ -1,0 +1,17 @@
+#pragma once
+// Subclassing a control without comctl32: the control's own window procedure, the handler and
+// its data are kept in window properties, and one shared procedure passes each message on to
+// the handler. The handler has comctl32's SUBCLASSPROC shape; one handler per control.
+#include <windows.h>
+
+namespace zorvanta::win32 {
+
+using SubclassHandler = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+// Puts the handler in front of the control's window procedure until the control is destroyed.
+bool Subclass(HWND control, SubclassHandler handler, DWORD_PTR data);
+
+// The control's own window procedure, for what the handler passes on.
+LRESULT CallControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace zorvanta::win32
