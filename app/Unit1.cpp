@@ -226,7 +226,8 @@ void TForm1::Button1Click(HWND) {
     zorvanta::OptionChoices choices;
     for (std::size_t i = 0; i < zorvanta::kRadioCount; ++i)
         choices.checked[i] = SendMessageA(RadioHandle(static_cast<Radio>(i)), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    zorvanta::RunApply(choices, context_, registries_, files_, messages_);
+    zorvanta::ApplyServices services{registries_, files_, messages_, system_};
+    zorvanta::ApplyAndReport(choices, context_, services);
 }
 
 void TForm1::RadioButton_Season_EarlyMouseDown(HWND, TMouseButton, WPARAM, int, int) { Explain(Radio::SeasonEarly); }

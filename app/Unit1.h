@@ -155,6 +155,7 @@ private:
     zorvanta::win32::Win32RegistryFactory registries_;
     zorvanta::win32::Win32ProfileReader profile_;
     zorvanta::win32::Win32FileSystem files_;
+    zorvanta::win32::Win32SystemState system_;
 };
 
 extern TForm1* Form1;

@@ -1,10 +1,10 @@
 #include "apply.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "errors.h"
-#include "plan.h"
 #include "profile_edit.h"
 #include "text_util.h"
 
@@ -20,24 +20,98 @@ constexpr std::array<std::pair<PhaseId, std::size_t>, 3> kPhases{{
 
 constexpr const char* kRadiusText[] = {"8.500000", "4.500000"};  // for the first, second button
 
+// Another program (the simulator on exit, a backup tool) may rewrite FSX.cfg between our
+// read and our replace; its bytes win and ours are applied on top, a few times at most.
+constexpr int kConfigWriteTries = 3;
+
+// Simulator programs by edition; an unrecognised edition may belong to either.
+struct SimulatorProgram {
+    const char* fileName;
+    const char* name;
+    bool fsx;  // FSX and FSX Steam Edition; otherwise the Prepar3D editions
+};
+constexpr SimulatorProgram kSimulatorPrograms[] = {
+    {"fsx.exe", "FSX", true},
+    {"Prepar3D.exe", "Prepar3D", false},
+};
+
+constexpr const char* kRunAsAdministrator =
+    "start ZorvantaConfig.exe with \"Run as administrator\" and apply again.";
+
 // Writes the text of the checked button; a group with neither checked writes nothing.
 void StoreChoice(Registry& reg, const StoredChoice& choice, const OptionChoices& choices) {
     if (choices[choice.first]) reg.WriteString(std::string(choice.valueName), std::string(choice.firstText));
     if (choices[choice.second]) reg.WriteString(std::string(choice.valueName), std::string(choice.secondText));
 }
 
+void AddCause(ApplyResult& result, Cause cause) {
+    if (std::find(result.causes.begin(), result.causes.end(), cause) == result.causes.end())
+        result.causes.push_back(cause);
+    std::sort(result.causes.begin(), result.causes.end());
+}
+
+std::optional<Cause> ConfigCause(FileStatus status) {
+    switch (status) {
+        case FileStatus::ReadOnly: return Cause::ConfigReadOnly;
+        case FileStatus::AccessDenied: return Cause::ConfigDenied;
+        case FileStatus::InUse:
+        case FileStatus::Changed: return Cause::ConfigInUse;
+        default: return std::nullopt;
+    }
+}
+
+std::string CauseText(Cause cause, const InstallContext& ctx) {
+    switch (cause) {
+        case Cause::SettingsKeyMissing:
+            return "The add-on's settings key for this edition (\"" + ctx.productKeyName +
+                   "\") is missing: reinstall the add-on.";
+        case Cause::SettingsKeyDenied:
+            return std::string("Windows refused write access to the add-on's settings: ") + kRunAsAdministrator;
+        case Cause::SceneryDenied:
+            return std::string("Windows refused to rename scenery files: ") + kRunAsAdministrator;
+        case Cause::SceneryInUse:
+            return "Scenery files are held open by another program, most likely the simulator: close it and "
+                   "apply again.";
+        case Cause::ConfigReadOnly:
+            return "FSX.cfg is read-only: clear its read-only attribute (its Properties in Explorer) and apply "
+                   "again. Running as administrator does not help here.";
+        case Cause::ConfigDenied:
+            return std::string("Windows refused write access to FSX.cfg: ") + kRunAsAdministrator;
+        case Cause::ConfigInUse:
+            return "FSX.cfg is held open or being changed by another program, most likely the simulator: close "
+                   "it and apply again.";
+    }
+    return {};
+}
+
+const char* StateText(FileState state) {
+    switch (state) {
+        case FileState::Missing: return "missing";
+        case FileState::Both: return "present as both .bgl and .off";
+        case FileState::StillActive: return "still active";
+        case FileState::StillInactive: return "still inactive";
+    }
+    return "";
+}
+
 }  // namespace
 
-void WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value) {
-    const AppError failure(texts::CannotWriteFile(path));
-    if (path.empty()) throw failure;
-    const LoadedFile file = files.Load(path);
-    if (file.status == LoadStatus::Failed) throw failure;
-    const std::string old = file.status == LoadStatus::Loaded ? file.bytes : std::string();
-    const auto updated = SetProfileValue(old, "TERRAIN", "LOD_RADIUS", value);
-    if (!updated) throw failure;
-    if (file.status == LoadStatus::Loaded && *updated == old) return;
-    if (!files.Store(path, *updated)) throw failure;
+FileStatus WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value) {
+    if (path.empty()) return FileStatus::NotFound;
+    FileStatus last = FileStatus::Changed;
+    for (int attempt = 0; attempt < kConfigWriteTries; ++attempt) {
+        const LoadedFile file = files.Load(path);
+        if (file.status == LoadStatus::Failed) return file.cause == FileStatus::Ok ? FileStatus::Other : file.cause;
+        const bool exists = file.status == LoadStatus::Loaded;
+        const std::string old = exists ? file.bytes : std::string();
+        const auto updated = SetProfileValue(old, "TERRAIN", "LOD_RADIUS", value);
+        if (!updated) return FileStatus::Other;
+        if (exists && *updated == old) return FileStatus::Ok;
+        const FileResult stored = files.Store(path, *updated, exists ? std::optional<std::string>(old) : std::nullopt);
+        if (stored.status != FileStatus::Changed) return stored.status;
+        last = stored.status;
+    }
+    return last;
 }
 
 SceneryCheck CheckScenery(FileSystem& files, const std::string& sceneryFolder, const OptionChoices& choices) {
@@ -57,50 +131,133 @@ SceneryCheck CheckScenery(FileSystem& files, const std::string& sceneryFolder, c
             active = active || EqualsNoCase(ext, ".bgl");
             inactive = inactive || EqualsNoCase(ext, ".off");
         }
-        const char* reason = nullptr;
+        std::optional<FileState> state;
         const auto expected = ExpectedActive(file.activeWhen, choices);
-        if (!active && !inactive) reason = "missing";
-        else if (active && inactive) reason = "present as both .bgl and .off";
-        else if (expected && *expected && !active) reason = "still inactive";
-        else if (expected && !*expected && active) reason = "still active";
-        if (reason) check.problems.push_back({std::string(file.baseName), reason});
+        if (!active && !inactive) state = FileState::Missing;
+        else if (active && inactive) state = FileState::Both;
+        else if (expected && *expected && !active) state = FileState::StillInactive;
+        else if (expected && !*expected && active) state = FileState::StillActive;
+        if (state) check.problems.push_back({std::string(file.baseName), *state});
     }
     return check;
 }
 
-Report ReportFor(const SceneryCheck& check, const std::string& sceneryFolder) {
-    if (check.folderMissing) return {"Scenery folder not found: " + sceneryFolder, MessageKind::Warning};
-    if (check.problems.empty()) return {kSuccessText, MessageKind::Plain};
-    std::string text = "Some scenery files could not be switched:";
-    for (const SceneryProblem& p : check.problems) text += "\n" + p.baseName + ": " + p.reason;
-    return {text, MessageKind::Warning};
+Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
+    std::string text;
+    MessageKind kind = MessageKind::Plain;
+    const std::string folder = SceneryFolderOf(ctx.installFolder);
+    if (result.error) {
+        text = ErrorReportText(*result.error);
+        kind = MessageKind::Error;
+    } else if (result.scenery.folderMissing) {
+        text = "Scenery folder not found: " + folder;
+        kind = MessageKind::Warning;
+    } else if (!result.scenery.problems.empty()) {
+        text = "Some scenery files could not be switched:";
+        for (const SceneryProblem& p : result.scenery.problems) text += "\n" + p.baseName + ": " + StateText(p.state);
+        kind = MessageKind::Warning;
+    } else {
+        text = kSuccessText;
+    }
+    for (Cause cause : result.causes) text += "\n" + CauseText(cause, ctx);
+    if (result.otherUser && !result.configPath.empty() &&
+        (result.terrain == TerrainOutcome::Written || result.terrain == TerrainOutcome::Failed)) {
+        text += "\nThis program runs as the user \"" + *result.otherUser +
+                "\", not as the user signed in to Windows, so the FSX.cfg " +
+                (result.terrain == TerrainOutcome::Written ? "changed" : "meant") + " is that user's: " +
+                result.configPath;
+        if (kind == MessageKind::Plain) kind = MessageKind::Information;
+    }
+    return {text, kind};
 }
 
-void RunApply(const OptionChoices& choices, const InstallContext& ctx, RegistryFactory& registries,
-              FileSystem& files, Messages& messages) {
-    auto reg = registries.Create();
+std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx, SystemState& system) {
+    const bool fsx = ctx.simEdition == SimEdition::Fsx || ctx.simEdition == SimEdition::FsxSteam;
+    const bool prepar3d = ctx.simEdition == SimEdition::Prepar3dV2 || ctx.simEdition == SimEdition::Prepar3dV3 ||
+                          ctx.simEdition == SimEdition::Prepar3dV4;
+    const std::vector<std::string> running = system.RunningProgramNames();
+    for (const SimulatorProgram& program : kSimulatorPrograms) {
+        if ((fsx && !program.fsx) || (prepar3d && program.fsx)) continue;
+        for (const std::string& name : running) {
+            if (!EqualsNoCase(name, program.fileName)) continue;
+            return std::string(program.name) + " is running (" + program.fileName +
+                   "). Close it before applying the settings: it holds scenery files open and rewrites FSX.cfg "
+                   "when it exits.\n\nChoose Retry once it has closed, or Cancel to change nothing.";
+        }
+    }
+    return std::nullopt;
+}
+
+ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, ApplyServices& services) {
+    ApplyResult result;
+    // Before anything is touched: a running simulator holds files open and would undo the
+    // FSX.cfg change when it exits.
+    while (const auto question = RunningSimulatorQuestion(ctx, services.system)) {
+        if (!services.messages.AskRetry(*question)) {
+            result.cancelled = true;
+            return result;
+        }
+    }
+
+    auto reg = services.registries.Create(KeyAccess::ReadWrite);
     reg->SetRoot(RootKey::LocalMachine);
     // Without the key the first write would fail after the season renames, leaving the
     // scenery matching neither the old choices nor the new ones: stop before any rename.
-    if (!reg->OpenKey(ProductKeyPathOf(ctx.productKeyName)))
-        throw AppError(texts::CannotSetData(std::string(kStoredChoices[kSeasonChoice].valueName)));
+    const KeyOpen opened = reg->OpenKey(ProductKeyPathOf(ctx.productKeyName));
+    if (!opened) {
+        result.error = texts::CannotSetData(std::string(kStoredChoices[kSeasonChoice].valueName));
+        if (opened.status == KeyOpenStatus::Missing) AddCause(result, Cause::SettingsKeyMissing);
+        if (opened.status == KeyOpenStatus::Denied) AddCause(result, Cause::SettingsKeyDenied);
+        return result;
+    }
 
     const std::string folder = SceneryFolderOf(ctx.installFolder);
-    for (const auto& [phase, choice] : kPhases) {
-        PerformPhase(files, folder, phase, choices);
-        StoreChoice(*reg, kStoredChoices[choice], choices);
-    }
-    if (ctx.terrainRadiusWritten) {
-        const StoredChoice& lod = kStoredChoices[kLodChoice];
-        const Radio sides[] = {lod.first, lod.second};
-        for (std::size_t b = 0; b < 2; ++b)
-            if (choices[sides[b]]) WriteTerrainRadius(files, ctx.simConfigPath, kRadiusText[b]);
-        StoreChoice(*reg, lod, choices);
+    RenameFailures failures;
+    try {
+        for (const auto& [phase, choice] : kPhases) {
+            PerformPhase(services.files, folder, phase, choices, &failures);
+            StoreChoice(*reg, kStoredChoices[choice], choices);
+        }
+        if (ctx.terrainRadiusWritten) {
+            const StoredChoice& lod = kStoredChoices[kLodChoice];
+            const Radio sides[] = {lod.first, lod.second};
+            result.terrain = TerrainOutcome::NotChosen;
+            for (std::size_t b = 0; b < 2; ++b) {
+                if (!choices[sides[b]]) continue;
+                result.configPath = ctx.simConfigPath;
+                const FileStatus written = WriteTerrainRadius(services.files, ctx.simConfigPath, kRadiusText[b]);
+                if (written != FileStatus::Ok) {
+                    result.terrain = TerrainOutcome::Failed;
+                    if (const auto cause = ConfigCause(written)) AddCause(result, *cause);
+                    throw AppError(texts::CannotWriteFile(ctx.simConfigPath));
+                }
+                result.terrain = TerrainOutcome::Written;
+            }
+            StoreChoice(*reg, lod, choices);
+        }
+    } catch (const AppError& e) {
+        result.error = e.what();
     }
     reg.reset();
+    if (result.terrain == TerrainOutcome::Written || result.terrain == TerrainOutcome::Failed)
+        result.otherUser = services.system.OtherUserName();
+    if (result.error) return result;
 
-    const Report report = ReportFor(CheckScenery(files, folder, choices), folder);
-    messages.Show(report.text, report.kind);
+    result.sceneryChecked = true;
+    result.scenery = CheckScenery(services.files, folder, choices);
+    for (const SceneryProblem& problem : result.scenery.problems) {
+        const auto failed = failures.For(problem.baseName);
+        if (failed == FileStatus::AccessDenied) AddCause(result, Cause::SceneryDenied);
+        if (failed == FileStatus::InUse) AddCause(result, Cause::SceneryInUse);
+    }
+    return result;
+}
+
+void ApplyAndReport(const OptionChoices& choices, const InstallContext& ctx, ApplyServices& services) {
+    const ApplyResult result = RunApply(choices, ctx, services);
+    if (result.cancelled) return;
+    const Report report = ReportFor(result, ctx);
+    services.messages.Show(report.text, report.kind);
 }
 
 }  // namespace zorvanta

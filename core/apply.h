@@ -1,24 +1,30 @@
 #pragma once
 // What "Apply current settings" does: renames, stored values, FSX terrain radius, report.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "choices.h"
 #include "install_context.h"
+#include "plan.h"
 #include "platform.h"
 
 namespace zorvanta {
 
 inline const char kSuccessText[] = "Change settings successful!";
 
-// Sets LOD_RADIUS in section TERRAIN of the simulator's file, every other byte kept.
-// Throws AppError "nach <path> kann nicht geschrieben werden" and leaves the file untouched
-// when it cannot be written.
-void WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value);
+// Sets LOD_RADIUS in section TERRAIN of the simulator's file, every other byte kept. A file
+// that another program changes meanwhile is read and edited again, a few times at most.
+// Ok also when the file already held the value (then it is left untouched).
+FileStatus WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value);
+
+// How a scenery file stands after an apply, when it is not as chosen.
+enum class FileState { Missing, Both, StillActive, StillInactive };
 
 struct SceneryProblem {
     std::string baseName;
-    std::string reason;
+    FileState state;
+    bool operator==(const SceneryProblem&) const = default;
 };
 
 struct SceneryCheck {
@@ -29,16 +35,59 @@ struct SceneryCheck {
 // Reads the folder once and compares each scenery file with what the choices require.
 SceneryCheck CheckScenery(FileSystem& files, const std::string& sceneryFolder, const OptionChoices& choices);
 
+// What the pilot can do about a failure; the report says each once, in this order.
+enum class Cause {
+    SettingsKeyMissing,    // the add-on's key for this edition does not exist
+    SettingsKeyDenied,     // no write access to the add-on's key
+    SceneryDenied,         // renames refused by the file system's rights
+    SceneryInUse,          // scenery files held open by another program
+    ConfigReadOnly,        // FSX.cfg has its read-only attribute
+    ConfigDenied,          // no write access to FSX.cfg or its folder
+    ConfigInUse,           // FSX.cfg held open or changed by another program
+};
+
+enum class TerrainOutcome {
+    NotForThisEdition,  // nothing is written for editions other than FSX
+    NotChosen,          // neither LOD button checked
+    Written,            // written, or already held the value
+    Failed,
+};
+
+// Everything an apply did that the pilot needs to hear about.
+struct ApplyResult {
+    bool cancelled = false;             // the pilot chose not to close the running simulator
+    std::optional<std::string> error;   // the framework's text of the write that stopped the apply
+    bool sceneryChecked = false;
+    SceneryCheck scenery;
+    std::vector<Cause> causes;          // each once, sorted
+    TerrainOutcome terrain = TerrainOutcome::NotForThisEdition;
+    std::string configPath;             // FSX.cfg, when the apply wrote or tried to write it
+    std::optional<std::string> otherUser;  // running as another user than the one signed in
+};
+
 struct Report {
     std::string text;
     MessageKind kind;
 };
 
-Report ReportFor(const SceneryCheck& check, const std::string& sceneryFolder);
+// The one place that turns a result into the text the pilot reads.
+Report ReportFor(const ApplyResult& result, const InstallContext& ctx);
 
-// Runs the whole sequence and shows its report. A failed write throws AppError: the sequence
-// stops there and what was done before stays done.
-void RunApply(const OptionChoices& choices, const InstallContext& ctx, RegistryFactory& registries,
-              FileSystem& files, Messages& messages);
+// The question asked while the simulator runs; nothing when none is running.
+std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx, SystemState& system);
+
+struct ApplyServices {
+    RegistryFactory& registries;
+    FileSystem& files;
+    Messages& messages;  // only for the question about a running simulator
+    SystemState& system;
+};
+
+// Runs the whole sequence without showing its report. A failed write stops it there and
+// what was done before stays done; the result says which write and why.
+ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, ApplyServices& services);
+
+// Runs the sequence and shows its report (nothing after a cancel).
+void ApplyAndReport(const OptionChoices& choices, const InstallContext& ctx, ApplyServices& services);
 
 }  // namespace zorvanta

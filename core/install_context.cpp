@@ -66,7 +66,8 @@ InstallContext RunShowStep(const std::string& programPath, ProfileReader& profil
     ctx.terrainRadiusWritten = edition.terrainRadiusWritten;
     ctx.productKeyName = kProductKeyPrefix + ctx.editionText;
 
-    auto reg = registries.Create();
+    // Start-up only reads: a standard user may read the key the installer wrote, not change it.
+    auto reg = registries.Create(KeyAccess::Read);
     reg->SetRoot(RootKey::LocalMachine);
     reg->OpenKey(ProductKeyPathOf(ctx.productKeyName));  // a missing key just reads as empty
     for (const StoredChoice& choice : kStoredChoices) {

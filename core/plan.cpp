@@ -1,5 +1,7 @@
 #include "plan.h"
 
+#include "text_util.h"
+
 namespace zorvanta {
 namespace {
 
@@ -250,17 +252,38 @@ std::optional<bool> ExpectedActive(NetRule rule, const OptionChoices& c) {
 
 std::string SceneryFolderOf(const std::string& installFolder) { return installFolder + "Scenery\\"; }
 
-void PerformStep(FileSystem& files, const std::string& sceneryFolder, const RenameStep& step) {
+namespace {
+std::string LowerBaseName(std::string_view name) {
+    std::string base(name.substr(0, name.rfind('.')));
+    for (char& c : base) c = AsciiLower(c);
+    return base;
+}
+}  // namespace
+
+void RenameFailures::Note(std::string_view fileName, FileStatus status) {
+    if (status == FileStatus::AccessDenied || status == FileStatus::InUse) byBase[LowerBaseName(fileName)] = status;
+}
+
+std::optional<FileStatus> RenameFailures::For(std::string_view baseName) const {
+    const auto it = byBase.find(LowerBaseName(std::string(baseName) + "."));
+    if (it == byBase.end()) return std::nullopt;
+    return it->second;
+}
+
+void PerformStep(FileSystem& files, const std::string& sceneryFolder, const RenameStep& step,
+                 RenameFailures* failures) {
     // A failed step (source gone, target present, file in use) is skipped silently.
-    (void)files.Rename(sceneryFolder + std::string(step.source), sceneryFolder + std::string(step.target));
+    const FileResult result =
+        files.Rename(sceneryFolder + std::string(step.source), sceneryFolder + std::string(step.target));
+    if (!result && failures) failures->Note(step.source, result.status);
 }
 
 void PerformPhase(FileSystem& files, const std::string& sceneryFolder, PhaseId phase,
-                  const OptionChoices& choices) {
+                  const OptionChoices& choices, RenameFailures* failures) {
     for (const Branch& branch : PlanPhase(phase).branches) {
         if (!choices[branch.radio]) continue;
         for (const PlanStep& step : branch.steps)
-            if (ConditionHolds(step.when, choices)) PerformStep(files, sceneryFolder, step.rename);
+            if (ConditionHolds(step.when, choices)) PerformStep(files, sceneryFolder, step.rename, failures);
     }
 }
 

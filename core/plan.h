@@ -1,6 +1,7 @@
 #pragma once
 // The scenery activation plan: fixed, ordered renames between ".bgl" (active) and ".off".
 #include <array>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,11 +66,22 @@ std::optional<bool> ExpectedActive(NetRule rule, const OptionChoices& choices);
 
 std::string SceneryFolderOf(const std::string& installFolder);
 
-// Performs one step; the outcome is of no use to the plan.
-void PerformStep(FileSystem& files, const std::string& sceneryFolder, const RenameStep& step);
+// Why renames failed, kept beside the plan for the report. Only failures the pilot can act
+// on are kept (rights, a file held open): a missing source or a taken target is how the
+// plan works on every apply.
+struct RenameFailures {
+    std::map<std::string, FileStatus> byBase;  // lower-case base name -> last such failure
+
+    void Note(std::string_view fileName, FileStatus status);
+    std::optional<FileStatus> For(std::string_view baseName) const;
+};
+
+// Performs one step; the plan has no use for the outcome.
+void PerformStep(FileSystem& files, const std::string& sceneryFolder, const RenameStep& step,
+                 RenameFailures* failures = nullptr);
 
 // Performs, in order, the steps of each checked branch whose conditions hold.
 void PerformPhase(FileSystem& files, const std::string& sceneryFolder, PhaseId phase,
-                  const OptionChoices& choices);
+                  const OptionChoices& choices, RenameFailures* failures = nullptr);
 
 }  // namespace zorvanta

@@ -10,7 +10,17 @@ namespace zorvanta {
 
 enum class RootKey { CurrentUser, LocalMachine };
 
-// A registry object: a root key, full access in the 32-bit view, at most one open key.
+// Only what an occasion needs: start-up reads, an apply queries and sets values.
+enum class KeyAccess { Read, ReadWrite };
+
+enum class KeyOpenStatus { Opened, Missing, Denied, Failed };
+
+struct KeyOpen {
+    KeyOpenStatus status = KeyOpenStatus::Failed;
+    explicit operator bool() const { return status == KeyOpenStatus::Opened; }
+};
+
+// A registry object: a root key, one access mode, the 32-bit view, at most one open key.
 class Registry {
 public:
     virtual ~Registry() = default;
@@ -18,7 +28,7 @@ public:
     virtual void SetRoot(RootKey root) = 0;
     // Never creates. A leading backslash starts at the root, otherwise at the open key
     // (or the root when none is open). A failed open changes nothing.
-    virtual bool OpenKey(const std::string& path) = 0;
+    virtual KeyOpen OpenKey(const std::string& path) = 0;
     virtual bool HasValue(const std::string& name) = 0;
     // Empty text when no key is open or the value is absent or has no data;
     // throws AppError for a non-string value or data that cannot be fetched.
@@ -30,8 +40,8 @@ public:
 class RegistryFactory {
 public:
     virtual ~RegistryFactory() = default;
-    // Root HKEY_CURRENT_USER, no key open.
-    virtual std::unique_ptr<Registry> Create() = 0;
+    // Root HKEY_CURRENT_USER, no key open; keys are opened with the given access.
+    virtual std::unique_ptr<Registry> Create(KeyAccess access) = 0;
 };
 
 class ProfileReader {
@@ -42,31 +52,53 @@ public:
                                    const std::string& key, const std::string& def) = 0;
 };
 
+// Why a file operation failed, as far as the pilot can act on it.
+enum class FileStatus {
+    Ok,
+    NotFound,       // source or folder missing
+    Exists,         // the target name is taken
+    AccessDenied,   // the user's rights do not allow it
+    InUse,          // another program holds the file open
+    ReadOnly,       // the file's own read-only attribute
+    Changed,        // the file changed since it was read (Store only)
+    Other,
+};
+
+struct FileResult {
+    FileStatus status = FileStatus::Other;
+    explicit operator bool() const { return status == FileStatus::Ok; }
+};
+
 enum class LoadStatus { Loaded, Missing, Failed };
 
 struct LoadedFile {
     LoadStatus status = LoadStatus::Failed;
     std::string bytes;
+    FileStatus cause = FileStatus::Ok;  // why it failed
 };
 
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
     // A move that never overwrites; names matched without regard to letter case.
-    virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    virtual FileResult Rename(const std::string& from, const std::string& to) = 0;
     // Names of the plain files in a folder, or nothing when the folder does not exist.
     virtual std::optional<std::vector<std::string>> ListFiles(const std::string& folder) = 0;
     // Missing only when the file itself is absent from an existing folder.
     virtual LoadedFile Load(const std::string& path) = 0;
     // Replaces (or creates) the file with new content in one step, so that it is never
-    // left half written; refuses a read-only file. False when nothing was changed.
-    virtual bool Store(const std::string& path, const std::string& bytes) = 0;
+    // left half written; refuses a read-only file. When `expected` is given, the file must
+    // still hold exactly those bytes (nothing: must still be absent) right before the
+    // replace, else nothing is written and the result is Changed.
+    virtual FileResult Store(const std::string& path, const std::string& bytes,
+                             const std::optional<std::string>& expected) = 0;
 };
 
 enum class MessageKind {
-    Plain,    // no icon
-    Warning,  // warning icon
-    Error     // the framework's error report: stop icon
+    Plain,        // no icon
+    Information,  // information icon
+    Warning,      // warning icon
+    Error         // the framework's error report: stop icon
 };
 
 class Messages {
@@ -74,6 +106,20 @@ public:
     virtual ~Messages() = default;
     // A modal box with one OK button, captioned with the application title.
     virtual void Show(const std::string& text, MessageKind kind) = 0;
+    // A modal box with Retry and Cancel and a warning icon; true for Retry.
+    virtual bool AskRetry(const std::string& text) = 0;
+};
+
+// Facts about the running system that an apply checks before it changes anything.
+class SystemState {
+public:
+    virtual ~SystemState() = default;
+    // File names of the running processes ("fsx.exe"), as the process list gives them.
+    virtual std::vector<std::string> RunningProgramNames() = 0;
+    // The name of the user this program runs as, when that is not the user signed in to
+    // the session (elevated with another account's password); nothing otherwise or when
+    // it cannot be told.
+    virtual std::optional<std::string> OtherUserName() = 0;
 };
 
 }  // namespace zorvanta

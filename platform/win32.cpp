@@ -1,5 +1,7 @@
 #include "platform/win32.h"
 
+#include <tlhelp32.h>
+
 #include <vector>
 
 #include "core/errors.h"
@@ -9,8 +11,12 @@
 namespace zorvanta::win32 {
 namespace {
 
-// Both builds address the registry view that the 32-bit program sees.
-constexpr REGSAM kAccess = KEY_ALL_ACCESS | KEY_WOW64_32KEY;
+// Both builds address the registry view that the 32-bit program sees. Only the rights an
+// occasion needs: the installer's key under HKLM is read-only to a standard user.
+REGSAM AccessMask(KeyAccess access) {
+    const REGSAM rights = access == KeyAccess::Read ? KEY_READ : KEY_QUERY_VALUE | KEY_SET_VALUE;
+    return rights | KEY_WOW64_32KEY;
+}
 
 struct Handle {
     HANDLE h;
@@ -52,17 +58,20 @@ void Win32Registry::SetRoot(RootKey root) {
     root_ = root == RootKey::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
-bool Win32Registry::OpenKey(const std::string& path) {
+KeyOpen Win32Registry::OpenKey(const std::string& path) {
     std::string sub = path;
     const bool fromRoot = !sub.empty() && sub.front() == '\\';
     if (fromRoot) sub.erase(0, 1);
     if (!sub.empty() && sub.back() == '\\') sub.pop_back();  // a closing backslash names no key
     const HKEY base = (fromRoot || !open_) ? root_ : open_;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(base, sub.c_str(), 0, kAccess, &key) != ERROR_SUCCESS) return false;
+    const LONG error = RegOpenKeyExA(base, sub.c_str(), 0, AccessMask(access_), &key);
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {KeyOpenStatus::Missing};
+    if (error == ERROR_ACCESS_DENIED) return {KeyOpenStatus::Denied};
+    if (error != ERROR_SUCCESS) return {KeyOpenStatus::Failed};
     CloseKey();
     open_ = key;
-    return true;
+    return {KeyOpenStatus::Opened};
 }
 
 bool Win32Registry::HasValue(const std::string& name) {
@@ -93,7 +102,9 @@ void Win32Registry::WriteString(const std::string& name, const std::string& text
         throw AppError(texts::CannotSetData(name));
 }
 
-std::unique_ptr<Registry> Win32RegistryFactory::Create() { return std::make_unique<Win32Registry>(); }
+std::unique_ptr<Registry> Win32RegistryFactory::Create(KeyAccess access) {
+    return std::make_unique<Win32Registry>(access);
+}
 
 std::string Win32ProfileReader::ReadString(const std::string& path, const std::string& section,
                                            const std::string& key, const std::string& def) {
@@ -103,8 +114,35 @@ std::string Win32ProfileReader::ReadString(const std::string& path, const std::s
     return std::string(buffer, n);
 }
 
-bool Win32FileSystem::Rename(const std::string& from, const std::string& to) {
-    return MoveFileA(from.c_str(), to.c_str()) != 0;
+FileStatus FileStatusOf(DWORD error) {
+    switch (error) {
+        case ERROR_SUCCESS: return FileStatus::Ok;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_DIRECTORY: return FileStatus::NotFound;
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS: return FileStatus::Exists;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT: return FileStatus::AccessDenied;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE: return FileStatus::InUse;
+        default: return FileStatus::Other;
+    }
+}
+
+namespace {
+// For a call that reported failure: Windows does not always set the last error.
+FileStatus FailureOf(DWORD error) {
+    const FileStatus status = FileStatusOf(error);
+    return status == FileStatus::Ok ? FileStatus::Other : status;
+}
+}  // namespace
+
+FileResult Win32FileSystem::Rename(const std::string& from, const std::string& to) {
+    if (MoveFileA(from.c_str(), to.c_str())) return {FileStatus::Ok};
+    return {FailureOf(GetLastError())};
 }
 
 std::optional<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& folder) {
@@ -127,7 +165,9 @@ LoadedFile Win32FileSystem::Load(const std::string& path) {
     Handle h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr));
     if (h.h == INVALID_HANDLE_VALUE) {
-        file.status = GetLastError() == ERROR_FILE_NOT_FOUND ? LoadStatus::Missing : LoadStatus::Failed;
+        const DWORD error = GetLastError();
+        file.status = error == ERROR_FILE_NOT_FOUND ? LoadStatus::Missing : LoadStatus::Failed;
+        file.cause = FailureOf(error);
         return file;
     }
     LARGE_INTEGER size;
@@ -144,46 +184,122 @@ LoadedFile Win32FileSystem::Load(const std::string& path) {
     return file;
 }
 
-bool Win32FileSystem::Store(const std::string& path, const std::string& bytes) {
+FileResult Win32FileSystem::Store(const std::string& path, const std::string& bytes,
+                                  const std::optional<std::string>& expected) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     // Checked here because a process with administrator rights (or Wine as root) would not be refused.
-    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return {FileStatus::ReadOnly};
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {FileStatus::Other};
     // Replace the file under the name it is stored with, not the letter case of the path.
     std::string target = path;
     if (exists) {
         WIN32_FIND_DATAA found;
         const HANDLE h = FindFirstFileA(path.c_str(), &found);
-        if (h == INVALID_HANDLE_VALUE) return false;
+        if (h == INVALID_HANDLE_VALUE) return {FailureOf(GetLastError())};
         FindClose(h);
         target = path.substr(0, path.find_last_of("\\/") + 1) + found.cFileName;
     }
 
     char temp[MAX_PATH];
-    if (!GetTempFileNameA(FolderOf(path).c_str(), "zvt", 0, temp)) return false;
-    bool ok;
+    if (!GetTempFileNameA(FolderOf(path).c_str(), "zvt", 0, temp)) return {FailureOf(GetLastError())};
+    FileStatus status = FileStatus::Ok;
     {
         Handle h(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok = h.h != INVALID_HANDLE_VALUE && WriteAll(h.h, bytes);
+        if (h.h == INVALID_HANDLE_VALUE) status = FailureOf(GetLastError());
+        else if (!WriteAll(h.h, bytes)) status = FailureOf(GetLastError());
     }
     // The new content takes the old file's attributes and only appears once complete.
     // Not ReplaceFileA: under Wine it drops the attributes and leaves a temporary file
     // behind when the old file is held open.
     constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (ok && exists) ok = SetFileAttributesA(temp, (attributes & kKept) ? attributes & kKept : FILE_ATTRIBUTE_NORMAL);
-    if (ok)
-        ok = MoveFileExA(temp, target.c_str(), MOVEFILE_WRITE_THROUGH | (exists ? MOVEFILE_REPLACE_EXISTING : 0)) != 0;
-    if (!ok) DeleteFileA(temp);
-    return ok;
+    if (status == FileStatus::Ok && exists &&
+        !SetFileAttributesA(temp, (attributes & kKept) ? attributes & kKept : FILE_ATTRIBUTE_NORMAL))
+        status = FailureOf(GetLastError());
+    // As late as possible: another program's write since our read must not be overwritten
+    // with stale bytes. This narrows the window; only the replace itself is one step.
+    if (status == FileStatus::Ok) {
+        const LoadedFile now = Load(path);
+        const bool same = expected ? now.status == LoadStatus::Loaded && now.bytes == *expected
+                                   : now.status == LoadStatus::Missing;
+        if (!same) status = now.status == LoadStatus::Failed && now.cause != FileStatus::Ok ? now.cause
+                                                                                             : FileStatus::Changed;
+    }
+    if (status == FileStatus::Ok &&
+        !MoveFileExA(temp, target.c_str(), MOVEFILE_WRITE_THROUGH | (exists ? MOVEFILE_REPLACE_EXISTING : 0)))
+        status = FailureOf(GetLastError());
+    if (status != FileStatus::Ok) {
+        if (status == FileStatus::Exists) status = FileStatus::Changed;  // created meanwhile
+        DeleteFileA(temp);
+    }
+    return {status};
 }
 
 void Win32Messages::Show(const std::string& text, MessageKind kind) {
     UINT flags = MB_OK | MB_SETFOREGROUND;
+    if (kind == MessageKind::Information) flags |= MB_ICONINFORMATION;
     if (kind == MessageKind::Warning) flags |= MB_ICONWARNING;
     if (kind == MessageKind::Error) flags |= MB_ICONSTOP;
     if (!owner_) flags |= MB_TASKMODAL;
     MessageBoxA(owner_, text.c_str(), kApplicationTitle, flags);
+}
+
+bool Win32Messages::AskRetry(const std::string& text) {
+    UINT flags = MB_RETRYCANCEL | MB_ICONWARNING | MB_SETFOREGROUND;
+    if (!owner_) flags |= MB_TASKMODAL;
+    return MessageBoxA(owner_, text.c_str(), kApplicationTitle, flags) == IDRETRY;
+}
+
+std::vector<std::string> Win32SystemState::RunningProgramNames() {
+    // A snapshot names the processes without opening any of them.
+    std::vector<std::string> names;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return names;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        names.emplace_back(entry.szExeFile);
+    CloseHandle(snapshot);
+    return names;
+}
+
+namespace {
+
+// The user of a process's token; empty when it cannot be read.
+std::vector<BYTE> TokenUserOf(HANDLE process) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> data(size);
+    if (size == 0 || !GetTokenInformation(token, TokenUser, data.data(), size, &size)) data.clear();
+    CloseHandle(token);
+    return data;
+}
+
+PSID SidOf(std::vector<BYTE>& tokenUser) { return reinterpret_cast<TOKEN_USER*>(tokenUser.data())->User.Sid; }
+
+}  // namespace
+
+std::optional<std::string> Win32SystemState::OtherUserName() {
+    // The signed-in user runs the shell; "Run as administrator" with another account's
+    // password runs this program as that account, with that account's APPDATA.
+    DWORD shellPid = 0;
+    if (const HWND shell = GetShellWindow()) GetWindowThreadProcessId(shell, &shellPid);
+    if (!shellPid) return std::nullopt;
+    const HANDLE shellProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shellPid);
+    if (!shellProcess) return std::nullopt;
+    std::vector<BYTE> shellUser = TokenUserOf(shellProcess);
+    CloseHandle(shellProcess);
+    std::vector<BYTE> ownUser = TokenUserOf(GetCurrentProcess());
+    if (shellUser.empty() || ownUser.empty() || EqualSid(SidOf(shellUser), SidOf(ownUser))) return std::nullopt;
+    char name[256], domain[256];
+    DWORD nameSize = sizeof name, domainSize = sizeof domain;
+    SID_NAME_USE use;
+    if (!LookupAccountSidA(nullptr, SidOf(ownUser), name, &nameSize, domain, &domainSize, &use))
+        return std::string("another user");
+    return std::string(name);
 }
 
 std::string ModuleFileName() {

@@ -10,26 +10,27 @@ namespace zorvanta::win32 {
 
 class Win32Registry final : public Registry {
 public:
-    Win32Registry() = default;
+    explicit Win32Registry(KeyAccess access) : access_(access) {}
     ~Win32Registry() override;
     Win32Registry(const Win32Registry&) = delete;
     Win32Registry& operator=(const Win32Registry&) = delete;
 
     void SetRoot(RootKey root) override;
-    bool OpenKey(const std::string& path) override;
+    KeyOpen OpenKey(const std::string& path) override;
     bool HasValue(const std::string& name) override;
     std::string ReadString(const std::string& name) override;
     void WriteString(const std::string& name, const std::string& text) override;
 
 private:
     void CloseKey();
+    KeyAccess access_;
     HKEY root_ = HKEY_CURRENT_USER;
     HKEY open_ = nullptr;
 };
 
 class Win32RegistryFactory final : public RegistryFactory {
 public:
-    std::unique_ptr<Registry> Create() override;
+    std::unique_ptr<Registry> Create(KeyAccess access) override;
 };
 
 class Win32ProfileReader final : public ProfileReader {
@@ -40,10 +41,11 @@ public:
 
 class Win32FileSystem final : public FileSystem {
 public:
-    bool Rename(const std::string& from, const std::string& to) override;
+    FileResult Rename(const std::string& from, const std::string& to) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override;
     LoadedFile Load(const std::string& path) override;
-    bool Store(const std::string& path, const std::string& bytes) override;
+    FileResult Store(const std::string& path, const std::string& bytes,
+                     const std::optional<std::string>& expected) override;
 };
 
 // Message boxes owned by the main window and captioned with the application title.
@@ -51,10 +53,20 @@ class Win32Messages final : public Messages {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }
     void Show(const std::string& text, MessageKind kind) override;
+    bool AskRetry(const std::string& text) override;
 
 private:
     HWND owner_ = nullptr;
 };
+
+class Win32SystemState final : public SystemState {
+public:
+    std::vector<std::string> RunningProgramNames() override;
+    std::optional<std::string> OtherUserName() override;
+};
+
+// What a failed Windows call means for the pilot.
+FileStatus FileStatusOf(DWORD error);
 
 // Full path of the running program.
 std::string ModuleFileName();
