@@ -31,6 +31,7 @@ void RecordingWindow::HideTerrainRadiusGroup() {
 std::string KindName(zorvanta::MessageKind kind) {
     switch (kind) {
         case zorvanta::MessageKind::Plain: return "plain";
+        case zorvanta::MessageKind::Information: return "information";
         case zorvanta::MessageKind::Warning: return "warning";
         case zorvanta::MessageKind::Error: return "error";
     }

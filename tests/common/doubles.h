@@ -1,6 +1,7 @@
 #pragma once
 // Doubles of core's interfaces that need no Windows, for the core tests (natively and under
 // Wine) and for the Wine-level tests that record what the window and message boxes were told.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,8 +27,12 @@ public:
     std::map<std::string, std::string> files;
     std::string folder;            // the only folder that exists; empty: none
     std::set<std::string> locked;  // lower-case names that cannot be renamed (held open elsewhere)
+    std::set<std::string> denied;  // lower-case names whose renames the user's rights refuse
     int renameCalls = 0;
     bool storeFails = false;
+    zorvanta::FileStatus storeFailure = zorvanta::FileStatus::Other;  // why, when storeFails
+    // Runs right before a Store compares and replaces: another program's write, say.
+    std::function<void(MemoryFileSystem&)> beforeStore;
     std::map<std::string, zorvanta::LoadedFile> documents;  // full path -> content, for Load/Store
     std::vector<std::string> ownLog;
     std::vector<std::string>* log = &ownLog;  // may be shared with other doubles
@@ -38,19 +43,22 @@ public:
         return std::nullopt;
     }
 
-    bool Rename(const std::string& from, const std::string& to) override {
+    zorvanta::FileResult Rename(const std::string& from, const std::string& to) override {
+        using zorvanta::FileStatus;
         ++renameCalls;
         log->push_back("rename " + Bare(from) + " " + Bare(to));
-        if (folder.empty() || from.rfind(folder, 0) != 0 || to.rfind(folder, 0) != 0) return false;
+        if (folder.empty() || from.rfind(folder, 0) != 0 || to.rfind(folder, 0) != 0) return {FileStatus::NotFound};
         const auto source = Find(Bare(from));
-        if (!source || Find(Bare(to))) return false;
+        if (!source) return {FileStatus::NotFound};
         std::string lower;
         for (char c : *source) lower += zorvanta::AsciiLower(c);
-        if (locked.count(lower)) return false;
+        if (denied.count(lower)) return {FileStatus::AccessDenied};
+        if (Find(Bare(to))) return {FileStatus::Exists};
+        if (locked.count(lower)) return {FileStatus::InUse};
         const std::string content = files[*source];
         files.erase(*source);
         files[Bare(to)] = content;
-        return true;
+        return {FileStatus::Ok};
     }
 
     std::optional<std::vector<std::string>> ListFiles(const std::string& f) override {
@@ -67,11 +75,16 @@ public:
         return it->second;
     }
 
-    bool Store(const std::string& path, const std::string& bytes) override {
+    zorvanta::FileResult Store(const std::string& path, const std::string& bytes,
+                               const std::optional<std::string>& expected) override {
         log->push_back("store " + path);
-        if (storeFails) return false;
+        if (storeFails) return {storeFailure};
+        if (beforeStore) beforeStore(*this);
+        const auto it = documents.find(path);
+        const bool same = expected ? it != documents.end() && it->second.bytes == *expected : it == documents.end();
+        if (!same) return {zorvanta::FileStatus::Changed};
         documents[path] = {zorvanta::LoadStatus::Loaded, bytes};
-        return true;
+        return {zorvanta::FileStatus::Ok};
     }
 
 private:
@@ -85,20 +98,29 @@ private:
 class FakeRegistry final : public zorvanta::Registry {
 public:
     FakeRegistry(std::vector<std::string>& log, std::set<std::string> keys, std::map<std::string, std::string> values,
-                 std::set<std::string> failing)
-        : log_(log), keys_(std::move(keys)), values_(std::move(values)), failing_(std::move(failing)) {}
+                 std::set<std::string> failing, std::set<std::string> readOnly, zorvanta::KeyAccess access)
+        : log_(log), keys_(std::move(keys)), values_(std::move(values)), failing_(std::move(failing)),
+          readOnly_(std::move(readOnly)), access_(access) {}
     ~FakeRegistry() override { log_.push_back("free"); }
     void SetRoot(zorvanta::RootKey root) override {
         root_ = root == zorvanta::RootKey::LocalMachine ? "HKLM" : "HKCU";
         open_.clear();
         log_.push_back("root " + root_);
     }
-    bool OpenKey(const std::string& path) override {
+    zorvanta::KeyOpen OpenKey(const std::string& path) override {
+        using zorvanta::KeyOpenStatus;
         const std::string full = root_ + (path.front() == '\\' ? "" : "\\") + path;
-        const bool ok = keys_.count(full) > 0;
-        log_.push_back("open " + full + (ok ? "" : " failed"));
-        if (ok) open_ = full;
-        return ok;
+        if (!keys_.count(full)) {
+            log_.push_back("open " + full + " failed");
+            return {KeyOpenStatus::Missing};
+        }
+        if (access_ == zorvanta::KeyAccess::ReadWrite && readOnly_.count(full)) {
+            log_.push_back("open " + full + " denied");
+            return {KeyOpenStatus::Denied};
+        }
+        log_.push_back("open " + full);
+        open_ = full;
+        return {KeyOpenStatus::Opened};
     }
     bool HasValue(const std::string& name) override { return values_.count(open_ + ":" + name) > 0; }
     std::string ReadString(const std::string& name) override {
@@ -120,6 +142,8 @@ private:
     std::set<std::string> keys_;
     std::map<std::string, std::string> values_;
     std::set<std::string> failing_;
+    std::set<std::string> readOnly_;
+    zorvanta::KeyAccess access_;
     std::string root_ = "HKCU";
     std::string open_;
 };
@@ -128,14 +152,15 @@ private:
 class FakeRegistries final : public zorvanta::RegistryFactory {
 public:
     explicit FakeRegistries(std::vector<std::string>& log) : log_(log) {}
-    std::unique_ptr<zorvanta::Registry> Create() override {
-        log_.push_back("create");
-        return std::make_unique<FakeRegistry>(log_, keys, values, failing);
+    std::unique_ptr<zorvanta::Registry> Create(zorvanta::KeyAccess access) override {
+        log_.push_back(access == zorvanta::KeyAccess::Read ? "create read" : "create read-write");
+        return std::make_unique<FakeRegistry>(log_, keys, values, failing, readOnly, access);
     }
     // keys as "<root>\<path>"; values as "<key>:<name>" -> data; names whose read or write throws
     std::set<std::string> keys{"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\", "HKCU\\Volatile Environment"};
     std::map<std::string, std::string> values;
     std::set<std::string> failing;
+    std::set<std::string> readOnly;  // keys that refuse an open for writing, as HKLM to a standard user
 
 private:
     std::vector<std::string>& log_;
@@ -165,7 +190,32 @@ struct ShownMessage {
 class RecordingMessages final : public zorvanta::Messages {
 public:
     void Show(const std::string& text, zorvanta::MessageKind kind) override { shown.push_back({text, kind}); }
+    // Answers in turn (true: Retry); Cancel once they run out.
+    bool AskRetry(const std::string& text) override {
+        asked.push_back(text);
+        if (onAsk) onAsk();
+        if (answers.empty()) return false;
+        const bool retry = answers.front();
+        answers.erase(answers.begin());
+        return retry;
+    }
     std::vector<ShownMessage> shown;
+    std::vector<std::string> asked;
+    std::vector<bool> answers;
+    std::function<void()> onAsk;  // the pilot's doing while the question is shown
+};
+
+// The process list and the session's user as a test sets them.
+class FakeSystem final : public zorvanta::SystemState {
+public:
+    std::vector<std::string> RunningProgramNames() override {
+        ++snapshots;
+        return running;
+    }
+    std::optional<std::string> OtherUserName() override { return otherUser; }
+    std::vector<std::string> running;
+    std::optional<std::string> otherUser;
+    int snapshots = 0;
 };
 
 // Holds the radio buttons' states as the window would, and logs what the show step did.

@@ -1,6 +1,7 @@
 // The order of the apply sequence: renames, registry writes and the FSX.cfg edit as one log.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,10 @@ struct ApplyRig {
     FakeRegistries registries{log};
     testenv::MemoryFileSystem fs;
     testenv::RecordingMessages messages;
+    testenv::FakeSystem system;
+    ApplyServices services{registries, fs, messages, system};
     InstallContext ctx;
+    ApplyResult result;
 
     explicit ApplyRig(const std::string& edition = "FSX") {
         fs.log = &log;
@@ -47,6 +51,7 @@ struct ApplyRig {
         ctx.editionText = edition;
         ctx.productKeyName = "Zorvanta - " + edition;
         const EditionInfo e = EditionFromText(edition);
+        ctx.simEdition = e.edition;
         ctx.terrainRadiusOffered = e.terrainRadiusOffered;
         ctx.terrainRadiusWritten = e.terrainRadiusWritten;
         if (e.terrainRadiusWritten) ctx.simConfigPath = "C:\\AppData\\FSX.cfg";
@@ -54,13 +59,14 @@ struct ApplyRig {
         for (const SceneryFile& f : SceneryFiles()) fs.files[std::string(f.baseName) + ".bgl"] = "x";
         registries.keys.insert("HKLM\\SOFTWARE\\trevalix\\" + ctx.productKeyName + "\\");
     }
-    // The collapsed sequence, ending with the raised error if any.
+    // The collapsed sequence, ending with the error that stopped it if any; the report is shown.
     std::vector<std::string> Run(const OptionChoices& choices) {
         log.clear();
-        try {
-            RunApply(choices, ctx, registries, fs, messages);
-        } catch (const AppError& e) {
-            log.push_back(std::string("error ") + e.what());
+        result = RunApply(choices, ctx, services);
+        if (result.error) log.push_back("error " + *result.error);
+        if (!result.cancelled) {
+            const Report report = ReportFor(result, ctx);
+            messages.Show(report.text, report.kind);
         }
         return Collapse(log);
     }
@@ -74,7 +80,7 @@ TEST(ApplySequence, WritesEachChoiceRightAfterItsPhase) {
     ApplyRig rig;
     EXPECT_EQ(
         rig.Run(Choose(true, true, false, true)),
-        (std::vector<std::string>{"create", "root HKLM", kOpenFsx, "36 renames", "write Season=early", "12 renames",
+        (std::vector<std::string>{"create read-write", "root HKLM", kOpenFsx, "36 renames", "write Season=early", "12 renames",
                                   "write Static=true", "3 renames", "write Lights=false", "load C:\\AppData\\FSX.cfg",
                                   "store C:\\AppData\\FSX.cfg", "write LOD85=true", "free"}));
     EXPECT_EQ(rig.fs.documents["C:\\AppData\\FSX.cfg"].bytes, "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n");
@@ -98,7 +104,7 @@ TEST(ApplySequence, AGroupWithNeitherButtonWritesNothing) {
     choices.checked[static_cast<std::size_t>(Radio::LightsOff)] = false;
     choices.checked[static_cast<std::size_t>(Radio::Lod45)] = false;
     EXPECT_EQ(rig.Run(choices),
-              (std::vector<std::string>{"create", "root HKLM", kOpenFsx, "35 renames", "write Season=late",
+              (std::vector<std::string>{"create read-write", "root HKLM", kOpenFsx, "35 renames", "write Season=late",
                                         "12 renames", "write Static=true", "free"}));
 }
 
@@ -119,10 +125,11 @@ TEST(ApplySequence, AFailedWriteStopsThereAndKeepsWhatWasDone) {
     for (const Case& c : cases) {
         ApplyRig rig;
         rig.registries.failing = {c.failing};
-        std::vector<std::string> expected{"create", "root HKLM", kOpenFsx};
+        std::vector<std::string> expected{"create read-write", "root HKLM", kOpenFsx};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(rig.Run(Choose(true, true, false, true)), expected) << c.failing;
-        EXPECT_TRUE(rig.messages.shown.empty());
+        ASSERT_EQ(rig.messages.shown.size(), 1u);
+        EXPECT_EQ(rig.messages.shown[0].kind, MessageKind::Error);
     }
 }
 
@@ -130,7 +137,7 @@ TEST(ApplySequence, MissingProductKeyStopsBeforeAnyRename) {
     ApplyRig rig;
     rig.registries.keys.clear();
     EXPECT_EQ(rig.Run(Choose(true, true, true)),
-              (std::vector<std::string>{"create", "root HKLM", std::string(kOpenFsx) + " failed", "free",
+              (std::vector<std::string>{"create read-write", "root HKLM", std::string(kOpenFsx) + " failed", "free",
                                         "error Konnte Daten f\xFCr 'Season' nicht setzen"}));
     EXPECT_EQ(rig.fs.renameCalls, 0);
 }
@@ -148,4 +155,195 @@ TEST(ApplySequence, TerrainWriteFailureNamesThePathAndSkipsLod85) {
     const auto seq2 = noPath.Run(Choose(true, true, true, false));
     EXPECT_EQ(seq2.back(), "error nach  kann nicht geschrieben werden");
     EXPECT_EQ(seq2.at(seq2.size() - 3), "write Lights=true");
+}
+
+// Refusals say what to do; the start-up that only reads gets through where an apply cannot.
+TEST(ApplyRefusals, SettingsKeyMissingOrReadOnlyStopsBeforeAnyRenameWithAdvice) {
+    struct Case {
+        const char* name;
+        bool keyExists;
+        Cause cause;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {"missing", false, Cause::SettingsKeyMissing,
+         "The add-on's settings key for this edition (\"Zorvanta - FSX\") is missing: reinstall the add-on."},
+        {"read-only", true, Cause::SettingsKeyDenied,
+         "Windows refused write access to the add-on's settings: start ZorvantaConfig.exe with \"Run as "
+         "administrator\" and apply again."},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig;
+        if (!c.keyExists) rig.registries.keys.clear();
+        rig.registries.readOnly = {"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\"};
+        rig.Run(Choose(true, true, true, true));
+        EXPECT_EQ(rig.fs.renameCalls, 0) << c.name;
+        EXPECT_TRUE(rig.fs.documents.empty()) << c.name;
+        EXPECT_EQ(rig.result.causes, std::vector<Cause>{c.cause}) << c.name;
+        ASSERT_EQ(rig.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(rig.messages.shown[0].kind, MessageKind::Error) << c.name;
+        EXPECT_EQ(rig.messages.shown[0].text, std::string("Konnte Daten f\xFCr 'Season' nicht setzen.\n") + c.advice)
+            << c.name;
+    }
+}
+
+TEST(ApplyRefusals, CausesOnlyForFilesTheCheckFlags) {
+    struct Case {
+        const char* name;
+        std::set<std::string> denied, locked;  // lower-case file names as stored
+        std::vector<Cause> causes;
+    };
+    // Early season, static on, lights off; every file starts active (".bgl").
+    const Case cases[] = {
+        // Refused on a file that must change: flagged, with its cause.
+        {"denied", {"af2_nzwd.bgl"}, {}, {Cause::SceneryDenied}},
+        {"held open", {}, {"af2_nzwd.bgl"}, {Cause::SceneryInUse}},
+        {"both", {"af2_nzwd.bgl"}, {"af2_nzpg.bgl"}, {Cause::SceneryDenied, Cause::SceneryInUse}},
+        // Refused on a file that is already as chosen: not flagged, so no cause.
+        {"denied but healthy", {"d10_stat.bgl"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig;
+        rig.fs.denied = c.denied;
+        rig.fs.locked = c.locked;
+        rig.Run(Choose(true, true, false, true));
+        EXPECT_FALSE(rig.result.error) << c.name;
+        EXPECT_EQ(rig.result.causes, c.causes) << c.name;
+        EXPECT_EQ(rig.result.scenery.problems.empty(), c.causes.empty()) << c.name;
+    }
+
+    ApplyRig rig;
+    rig.fs.denied = {"af2_nzwd.bgl"};
+    rig.fs.locked = {"af2_nzpg.bgl"};
+    rig.Run(Choose(true, true, false, true));
+    EXPECT_EQ(rig.messages.shown.at(0).text,
+              "Some scenery files could not be switched:\n"
+              "AF2_NZWD: still active\n"
+              "AF2_NZPG: still active\n"
+              "Windows refused to rename scenery files: start ZorvantaConfig.exe with \"Run as administrator\" and "
+              "apply again.\n"
+              "Scenery files are held open by another program, most likely the simulator: close it and apply again.");
+    EXPECT_EQ(rig.messages.shown.at(0).kind, MessageKind::Warning);
+}
+
+TEST(ApplyRefusals, FsxCfgWriteFailureNamesItsCause) {
+    struct Case {
+        FileStatus failure;
+        std::vector<Cause> causes;
+    };
+    const Case cases[] = {
+        {FileStatus::ReadOnly, {Cause::ConfigReadOnly}},
+        {FileStatus::AccessDenied, {Cause::ConfigDenied}},
+        {FileStatus::InUse, {Cause::ConfigInUse}},
+        {FileStatus::Other, {}},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig;
+        rig.fs.storeFails = true;
+        rig.fs.storeFailure = c.failure;
+        rig.Run(Choose(true, true, false, true));
+        EXPECT_EQ(rig.result.error, "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden");
+        EXPECT_EQ(rig.result.terrain, TerrainOutcome::Failed);
+        EXPECT_EQ(rig.result.causes, c.causes) << static_cast<int>(c.failure);
+    }
+    ApplyRig rig;
+    rig.fs.storeFails = true;
+    rig.fs.storeFailure = FileStatus::ReadOnly;
+    rig.Run(Choose(true, true, false, true));
+    EXPECT_EQ(rig.messages.shown.at(0).text,
+              "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n"
+              "FSX.cfg is read-only: clear its read-only attribute (its Properties in Explorer) and apply again. "
+              "Running as administrator does not help here.");
+}
+
+TEST(ApplyRefusals, ElevatedAsAnotherUserSaysWhoseFsxCfgChanged) {
+    ApplyRig rig;
+    rig.system.otherUser = "admin";
+    rig.Run(Choose(true, true, false, true));
+    EXPECT_EQ(rig.messages.shown.at(0).text,
+              "Change settings successful!\n"
+              "This program runs as the user \"admin\", not as the user signed in to Windows, so the FSX.cfg changed "
+              "is that user's: C:\\AppData\\FSX.cfg");
+    EXPECT_EQ(rig.messages.shown.at(0).kind, MessageKind::Information);
+
+    // Nothing to say where FSX.cfg is not written.
+    ApplyRig p3d("PREPAR3D V4.x");
+    p3d.system.otherUser = "admin";
+    p3d.Run(Choose(true, true, false, true));
+    EXPECT_EQ(p3d.messages.shown.at(0).text, "Change settings successful!");
+}
+
+TEST(RunningSimulator, WhichProgramsCountForWhichEdition) {
+    struct Case {
+        const char* edition;
+        const char* running;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"FSX", "fsx.exe", true},
+        {"FSX", "FSX.EXE", true},  // the process list's letter case is not ours to rely on
+        {"FSX STEAM Edition", "fsx.exe", true},
+        {"FSX", "Prepar3D.exe", false},
+        {"PREPAR3D V4.x", "Prepar3D.exe", true},
+        {"PREPAR3D V2.x", "prepar3d.exe", true},
+        {"PREPAR3D V3.x", "fsx.exe", false},
+        {"false", "fsx.exe", true},
+        {"false", "Prepar3D.exe", true},
+        {"FSX", "fsxconfig.exe", false},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig(c.edition);
+        rig.system.running = {"explorer.exe", c.running};
+        EXPECT_EQ(RunningSimulatorQuestion(rig.ctx, rig.system).has_value(), c.asks) << c.edition << " " << c.running;
+    }
+}
+
+TEST(RunningSimulator, CancelChangesNothingAndRetryAppliesOnceItHasClosed) {
+    ApplyRig rig;
+    rig.system.running = {"fsx.exe"};
+    rig.messages.answers = {true};  // Retry while it still runs: asked again, then Cancel
+    EXPECT_EQ(rig.Run(Choose(true, true, false, true)), std::vector<std::string>{});
+    EXPECT_TRUE(rig.result.cancelled);
+    EXPECT_EQ(rig.messages.asked.size(), 2u);
+    EXPECT_EQ(rig.fs.renameCalls, 0);
+    EXPECT_TRUE(rig.fs.documents.empty());
+    EXPECT_TRUE(rig.messages.shown.empty());
+    EXPECT_EQ(rig.messages.asked[0],
+              "FSX is running (fsx.exe). Close it before applying the settings: it holds scenery files open and "
+              "rewrites FSX.cfg when it exits.\n\nChoose Retry once it has closed, or Cancel to change nothing.");
+
+    ApplyRig closed;
+    closed.system.running = {"fsx.exe"};
+    closed.messages.answers = {true};
+    closed.messages.onAsk = [&] { closed.system.running.clear(); };  // the pilot closes it, then Retry
+    closed.Run(Choose(true, true, false, true));
+    EXPECT_FALSE(closed.result.cancelled);
+    EXPECT_EQ(closed.messages.asked.size(), 1u);
+    EXPECT_EQ(closed.messages.shown.at(0).text, "Change settings successful!");
+    EXPECT_EQ(closed.fs.documents["C:\\AppData\\FSX.cfg"].bytes, "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n");
+}
+
+TEST(FsxCfgRace, AnotherProgramsWriteSurvivesAndOursGoesOnTop) {
+    ApplyRig rig;
+    rig.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n"};
+    int changes = 0;
+    rig.fs.beforeStore = [&](testenv::MemoryFileSystem& fs) {
+        if (changes++ == 0)
+            fs.documents["C:\\AppData\\FSX.cfg"].bytes = "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nTEXTURE=1\r\n";
+    };
+    rig.Run(Choose(true, true, false, true));
+    EXPECT_FALSE(rig.result.error);
+    EXPECT_EQ(rig.fs.documents["C:\\AppData\\FSX.cfg"].bytes, "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nTEXTURE=1\r\n");
+
+    // A file that keeps changing under us is given up on, never overwritten.
+    ApplyRig busy;
+    busy.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n"};
+    int n = 0;
+    busy.fs.beforeStore = [&](testenv::MemoryFileSystem& fs) {
+        fs.documents["C:\\AppData\\FSX.cfg"].bytes = "[X]\r\nN=" + std::to_string(++n) + "\r\n";
+    };
+    busy.Run(Choose(true, true, false, true));
+    EXPECT_EQ(busy.result.error, "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden");
+    EXPECT_EQ(busy.result.causes, std::vector<Cause>{Cause::ConfigInUse});
+    EXPECT_EQ(busy.fs.documents["C:\\AppData\\FSX.cfg"].bytes, "[X]\r\nN=3\r\n");
 }

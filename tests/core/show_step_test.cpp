@@ -26,7 +26,7 @@ TEST(ShowStep, RunsItsStepsInOrder) {
     // Grouped by step.
     // clang-format off
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "path C:\\Z\\", "profile C:\\Z\\config.ini [General] Version", "create", "root HKLM",
+                       "path C:\\Z\\", "profile C:\\Z\\config.ini [General] Version", "create read", "root HKLM",
                        "open HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\",
                        "read Season", "check 0", "check 1",   // default, then the stored "late"
                        "read Static", "check 2", "read Lights", "check 5", "read LOD85", "check 7",
@@ -63,4 +63,22 @@ TEST(ShowStep, AFailingReadIsReportedAndStartUpGoesOn) {
     EXPECT_TRUE(ctx.simConfigPath.empty());
     const std::vector<std::string> tail(log.end() - 4, log.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"open HKCU\\Volatile Environment", "read APPDATA", "hide lod", "free"}));
+}
+
+// A standard user may read the installer's key but not write it: start-up only asks to read.
+TEST(ShowStep, LoadsStoredChoicesFromAKeyThatRefusesWrites) {
+    std::vector<std::string> log;
+    FakeRegistries registries(log);
+    registries.readOnly = {"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\", "HKCU\\Volatile Environment"};
+    registries.values = {{"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\:Season", "late"},
+                         {"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\:Lights", "true"},
+                         {"HKCU\\Volatile Environment:APPDATA", "C:\\users\\p"}};
+    FakeProfile profile(log, "FSX");
+    testenv::RecordingMessages messages;
+    testenv::RecordingWindow window;
+    const InstallContext ctx = RunShowStep("C:\\Z\\ZorvantaConfig.exe", profile, registries, messages, window);
+    EXPECT_TRUE(window.choices[Radio::SeasonLate]);
+    EXPECT_TRUE(window.choices[Radio::LightsOn]);
+    EXPECT_EQ(ctx.simConfigPath, "C:\\users\\p\\Microsoft\\FSX\\FSX.cfg");
+    EXPECT_TRUE(messages.shown.empty());
 }
