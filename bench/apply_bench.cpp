@@ -23,7 +23,7 @@ using Renames = std::vector<std::pair<std::string, std::string>>;
 class RecordingFiles final : public zorvanta::FileSystem {
 public:
     Renames* record = nullptr;
-    bool Rename(const std::string& from, const std::string& to) override {
+    zorvanta::FileResult Rename(const std::string& from, const std::string& to) override {
         if (record) record->emplace_back(from, to);
         return real_.Rename(from, to);
     }
@@ -31,7 +31,10 @@ public:
         return real_.ListFiles(folder);
     }
     zorvanta::LoadedFile Load(const std::string& path) override { return real_.Load(path); }
-    bool Store(const std::string& path, const std::string& bytes) override { return real_.Store(path, bytes); }
+    zorvanta::FileResult Store(const std::string& path, const std::string& bytes,
+                               const std::optional<std::string>& expected) override {
+        return real_.Store(path, bytes, expected);
+    }
 
 private:
     zorvanta::win32::Win32FileSystem real_;
@@ -45,6 +48,10 @@ public:
     void Show(const std::string& t, zorvanta::MessageKind) override {
         shownAt = bench::NowMs();
         text = t;
+    }
+    bool AskRetry(const std::string& t) override {
+        bench::Fail("apply asked: " + t);
+        return false;
     }
 };
 
@@ -62,11 +69,13 @@ struct Program {
     zorvanta::win32::Win32RegistryFactory registries;
     RecordingFiles files;
     ReportClock messages;
+    zorvanta::win32::Win32SystemState system;
+    zorvanta::ApplyServices services{registries, files, messages, system};
 
     double Apply(const zorvanta::OptionChoices& choices) {
         messages.text.clear();
         const double t0 = bench::NowMs();
-        zorvanta::RunApply(choices, context, registries, files, messages);
+        zorvanta::ApplyAndReport(choices, context, services);
         if (messages.text != zorvanta::kSuccessText) bench::Fail("apply reported: " + messages.text);
         return messages.shownAt - t0;
     }

@@ -668,7 +668,10 @@ TEST(Apply, WithoutTheProductKeyReportsTheFailedWriteAndWorksOn) {
     ASSERT_TRUE(box) << "no report after apply";
     const gui::BoxContents contents = gui::ReadBox(box);
     EXPECT_EQ(contents.caption, gui::kTitle);
-    EXPECT_EQ(gui::Hex(contents.text), gui::Hex("Konnte Daten f\xFCr 'Season' nicht setzen."));
+    // The framework's text first, then what the pilot can do about it.
+    EXPECT_EQ(gui::Hex(contents.text), gui::Hex("Konnte Daten f\xFCr 'Season' nicht setzen.\n"
+                                                "The add-on's settings key for this edition (\"Zorvanta - GUI test "
+                                                "edition without key\") is missing: reinstall the add-on."));
     EXPECT_TRUE(gui::ShowsStopIcon(contents)) << "a stop icon";
     EXPECT_EQ(contents.buttons, std::vector<std::string>{"OK"});
     PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);

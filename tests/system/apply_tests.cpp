@@ -23,7 +23,10 @@ struct Rig {
     win32::Win32RegistryFactory registries;
     win32::Win32FileSystem files;
     testenv::RecordingMessages messages;
+    win32::Win32SystemState system;
+    ApplyServices services{registries, files, messages, system};
     InstallContext ctx;
+    ApplyResult result;
 
     explicit Rig(const std::string& edition = "FSX", bool withKey = true) : inst(edition, withKey) {
         CreateDirectoryA((appData.path() + "Microsoft").c_str(), nullptr);
@@ -39,14 +42,13 @@ struct Rig {
     }
     std::string cfg() const { return appData.path() + "Microsoft\\FSX\\FSX.cfg"; }
 
-    // The raised error's text, or "" when the sequence ran to its end.
+    // The text of the error that stopped it, or "" when the sequence ran to its end; the
+    // report is shown either way.
     std::string Apply(const OptionChoices& choices) {
-        try {
-            RunApply(choices, ctx, registries, files, messages);
-        } catch (const AppError& e) {
-            return e.what();
-        }
-        return {};
+        result = RunApply(choices, ctx, services);
+        const Report report = ReportFor(result, ctx);
+        messages.Show(report.text, report.kind);
+        return result.error.value_or("");
     }
     std::string Value(const std::string& name) {
         const auto v = inst.key()->Get(name);
@@ -146,6 +148,7 @@ TEST(Apply, TerrainRadiusKeepsEveryOtherByteOfTheFile) {
 // its value and the file is untouched.
 TEST(Apply, UnwritableConfigurationFileStopsBeforeLod85) {
     enum Fault { FolderMissing, HeldOpen, ReadOnly, NoPath };
+    const std::vector<Cause> causes[] = {{}, {Cause::ConfigInUse}, {Cause::ConfigReadOnly}, {}};
     for (Fault fault : {FolderMissing, HeldOpen, ReadOnly, NoPath}) {
         SCOPED_TRACE(fault);
         Rig rig;
@@ -166,7 +169,9 @@ TEST(Apply, UnwritableConfigurationFileStopsBeforeLod85) {
         EXPECT_EQ(rig.Value("Static"), Sz("false"));
         EXPECT_EQ(rig.Value("Lights"), Sz("true"));
         EXPECT_EQ(rig.Value("LOD85"), Sz("false"));
-        EXPECT_TRUE(rig.messages.shown.empty());
+        EXPECT_EQ(rig.result.causes, causes[fault]);
+        ASSERT_EQ(rig.messages.shown.size(), 1u);
+        EXPECT_EQ(rig.messages.shown[0].kind, MessageKind::Error);
         if (fault == FolderMissing) {
             EXPECT_FALSE(testenv::Exists(rig.appData.path() + "Microsoft\\FSX"));
         } else {
@@ -220,7 +225,9 @@ TEST(Apply, ReportTellsWhichFilesAreNotAsChosen) {
                   "Some scenery files could not be switched:\n"
                   "BrowningPass: present as both .bgl and .off\n"
                   "AF2_NZTB: missing\n"
-                  "Troll_stat: still inactive");
+                  "Troll_stat: still inactive\n"
+                  "Scenery files are held open by another program, most likely the simulator: close it and apply "
+                  "again.");
         EXPECT_EQ(rig.messages.shown.back().kind, MessageKind::Warning);
         EXPECT_EQ(testenv::ReadBytes(rig.inst.scenery() + "BrowningPass.OFF"), "second copy");
 

@@ -17,14 +17,16 @@ namespace {
 // Counts the renames that succeed.
 class CountingFileSystem final : public FileSystem {
 public:
-    bool Rename(const std::string& from, const std::string& to) override {
-        const bool ok = real.Rename(from, to);
-        succeeded += ok;
-        return ok;
+    FileResult Rename(const std::string& from, const std::string& to) override {
+        const FileResult result = real.Rename(from, to);
+        succeeded += static_cast<bool>(result);
+        return result;
     }
     std::optional<std::vector<std::string>> ListFiles(const std::string& f) override { return real.ListFiles(f); }
     LoadedFile Load(const std::string& p) override { return real.Load(p); }
-    bool Store(const std::string& p, const std::string& b) override { return real.Store(p, b); }
+    FileResult Store(const std::string& p, const std::string& b, const std::optional<std::string>& e) override {
+        return real.Store(p, b, e);
+    }
     win32::Win32FileSystem real;
     int succeeded = 0;
 };

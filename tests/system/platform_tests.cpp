@@ -13,6 +13,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using zorvanta::AppError;
 using zorvanta::LoadStatus;
+using zorvanta::FileStatus;
+using zorvanta::KeyAccess;
 using zorvanta::RootKey;
 using zorvanta::win32::Win32FileSystem;
 using zorvanta::win32::Win32ProfileReader;
@@ -56,7 +58,7 @@ protected:
     TestKey a_{HKEY_LOCAL_MACHINE, kBase + "\\A"};
     TestKey a1_{HKEY_LOCAL_MACHINE, kBase + "\\A\\A1"};
     TestKey b_{HKEY_LOCAL_MACHINE, kBase + "\\B"};
-    Win32Registry reg_;
+    Win32Registry reg_{KeyAccess::ReadWrite};
 };
 
 TEST_F(RegistryPaths, LeadingBackslashStartsAtTheRootEvenWithAKeyOpen) {
@@ -104,7 +106,7 @@ TEST_F(RegistryPaths, SetRootClosesTheOpenKey) {
 TEST(Registry, NewObjectStartsAtCurrentUser) {
     TestKey key(HKEY_CURRENT_USER, "Software\\trevalix\\zvt-platform-cu");
     key.SetString("Id", "cu");
-    Win32Registry reg;
+    Win32Registry reg{KeyAccess::ReadWrite};
     ASSERT_TRUE(reg.OpenKey("Software\\trevalix\\zvt-platform-cu"));
     EXPECT_EQ(reg.ReadString("Id"), "cu");
 }
@@ -132,7 +134,7 @@ TEST(Registry, AddressesThe32BitView) {
     TestKey key32(HKEY_LOCAL_MACHINE, kBase);
     key32.SetString("Id", "32");
 
-    Win32Registry reg;
+    Win32Registry reg{KeyAccess::ReadWrite};
     reg.SetRoot(RootKey::LocalMachine);
     EXPECT_FALSE(reg.OpenKey("\\" + only64));
     ASSERT_TRUE(reg.OpenKey("\\" + kBase));
@@ -169,7 +171,7 @@ TEST(RegistryRead, ValueTypesAndData) {
     TestKey key(HKEY_LOCAL_MACHINE, kBase);
     for (const Case& c : cases) key.SetRaw(c.name, c.type, c.data);
 
-    Win32Registry reg;
+    Win32Registry reg{KeyAccess::ReadWrite};
     reg.SetRoot(RootKey::LocalMachine);
     ASSERT_TRUE(reg.OpenKey("\\" + kBase + "\\"));
     for (const Case& c : cases) EXPECT_EQ(ReadOutcome(reg, c.name), c.expected) << c.name;
@@ -190,7 +192,7 @@ public:
 TEST(RegistryRead, NoOpenKeyMeansNoValuesNotTheRootsValues) {
     RootValue rootValue;
     ASSERT_EQ(RegQueryValueExA(HKEY_CURRENT_USER, RootValue::kName, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
-    Win32Registry reg;
+    Win32Registry reg{KeyAccess::ReadWrite};
     EXPECT_EQ(ReadOutcome(reg, RootValue::kName), "");
     EXPECT_FALSE(reg.HasValue(RootValue::kName));
     EXPECT_EQ(WriteOutcome(reg, RootValue::kName, "x"),
@@ -205,7 +207,7 @@ TEST(RegistryRead, VeryLongString) {
     for (std::size_t i = 0; i < text.size(); i += 97) text[i] = static_cast<char>('a' + i % 26);
     TestKey key(HKEY_LOCAL_MACHINE, kBase);
     key.SetString("Long", text);
-    Win32Registry reg;
+    Win32Registry reg{KeyAccess::ReadWrite};
     reg.SetRoot(RootKey::LocalMachine);
     ASSERT_TRUE(reg.OpenKey("\\" + kBase));
     EXPECT_EQ(reg.ReadString("Long"), text);
@@ -215,7 +217,7 @@ TEST(RegistryWrite, StoresRegSzWithItsNulAndReplacesOtherTypes) {
     TestKey key(HKEY_LOCAL_MACHINE, kBase);
     key.SetDword("Season", 7);
     key.SetRaw("Static", REG_BINARY, "xyz");
-    Win32Registry reg;
+    Win32Registry reg{KeyAccess::ReadWrite};
     reg.SetRoot(RootKey::LocalMachine);
     ASSERT_TRUE(reg.OpenKey("\\" + kBase + "\\"));
 
@@ -229,10 +231,10 @@ TEST(RegistryWrite, StoresRegSzWithItsNulAndReplacesOtherTypes) {
 }
 
 TEST(RegistryWrite, FailsWithoutAnOpenKey) {
-    Win32Registry fresh;
+    Win32Registry fresh{KeyAccess::ReadWrite};
     EXPECT_EQ(WriteOutcome(fresh, "Season", "early"), "throws Konnte Daten f\xFCr 'Season' nicht setzen");
 
-    Win32Registry failedOpen;
+    Win32Registry failedOpen{KeyAccess::ReadWrite};
     failedOpen.SetRoot(RootKey::LocalMachine);
     EXPECT_FALSE(failedOpen.OpenKey("\\" + kBase + "-missing\\"));
     EXPECT_EQ(WriteOutcome(failedOpen, "LOD85", "true"), "throws Konnte Daten f\xFCr 'LOD85' nicht setzen");
@@ -336,22 +338,17 @@ TEST_F(Files, LoadFailsWhileAnotherHandleHoldsTheFileUnshared) {
 
 TEST_F(Files, TerrainWriteFailsForAMissingFolderAndCreatesNothing) {
     const std::string path = At("Microsoft\\FSX\\FSX.cfg");
-    try {
-        zorvanta::WriteTerrainRadius(fs_, path, "8.500000");
-        ADD_FAILURE() << "no error";
-    } catch (const AppError& e) {
-        EXPECT_EQ(std::string(e.what()), "nach " + path + " kann nicht geschrieben werden");
-    }
+    EXPECT_EQ(zorvanta::WriteTerrainRadius(fs_, path, "8.500000"), FileStatus::NotFound);
     EXPECT_THAT(FileNames(folder_.path()), IsEmpty());
     EXPECT_FALSE(Exists(At("Microsoft")));
 }
 
 TEST_F(Files, StoreCreatesAndReplaces) {
-    EXPECT_TRUE(fs_.Store(At("new.cfg"), "first"));
+    EXPECT_TRUE(fs_.Store(At("new.cfg"), "first", std::nullopt));
     EXPECT_EQ(ReadBytes(At("new.cfg")), "first");
-    EXPECT_TRUE(fs_.Store(At("new.cfg"), std::string("second\0\r\n", 9)));
+    EXPECT_TRUE(fs_.Store(At("new.cfg"), std::string("second\0\r\n", 9), "first"));
     EXPECT_EQ(ReadBytes(At("new.cfg")), std::string("second\0\r\n", 9));
-    EXPECT_TRUE(fs_.Store(At("new.cfg"), ""));
+    EXPECT_TRUE(fs_.Store(At("new.cfg"), "", std::string("second\0\r\n", 9)));
     EXPECT_EQ(ReadBytes(At("new.cfg")), "");
     EXPECT_THAT(FileNames(folder_.path()), ElementsAre("new.cfg"));
 }
@@ -361,7 +358,7 @@ TEST_F(Files, StoreKeepsTheReplacedFileItsNameAndAttributes) {
     ASSERT_TRUE(SetFileAttributesA(At("FSX.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
     ASSERT_EQ(GetFileAttributesA(At("FSX.cfg").c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
 
-    EXPECT_TRUE(fs_.Store(At("fsx.CFG"), "new"));
+    EXPECT_TRUE(fs_.Store(At("fsx.CFG"), "new", "old"));
     EXPECT_THAT(FileNames(folder_.path()), ElementsAre("FSX.cfg"));
     EXPECT_EQ(ReadBytes(At("FSX.cfg")), "new");
     const DWORD attributes = GetFileAttributesA(At("FSX.cfg").c_str());
@@ -378,11 +375,15 @@ TEST_F(Files, StoreRefusesAndLeavesEverythingAsItWas) {
         CreateFileA(At("held.cfg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-    EXPECT_FALSE(fs_.Store(At("readonly.cfg"), "new"));
-    EXPECT_FALSE(fs_.Store(At("folder"), "new"));
-    EXPECT_FALSE(fs_.Store(At("missing\\FSX.cfg"), "new"));
-    EXPECT_FALSE(fs_.Store(At("held.cfg"), "new"));
+    EXPECT_EQ(fs_.Store(At("readonly.cfg"), "new", "kept").status, FileStatus::ReadOnly);
+    EXPECT_EQ(fs_.Store(At("folder"), "new", std::nullopt).status, FileStatus::Other);
+    EXPECT_EQ(fs_.Store(At("missing\\FSX.cfg"), "new", std::nullopt).status, FileStatus::NotFound);
+    EXPECT_EQ(fs_.Store(At("held.cfg"), "new", "held").status, FileStatus::InUse);
+    // Another program changed it since it was read, or made it meanwhile: its bytes stay.
+    EXPECT_EQ(fs_.Store(At("held.cfg"), "new", "stale").status, FileStatus::InUse);
     CloseHandle(held);
+    EXPECT_EQ(fs_.Store(At("held.cfg"), "new", "stale").status, FileStatus::Changed);
+    EXPECT_EQ(fs_.Store(At("held.cfg"), "new", std::nullopt).status, FileStatus::Changed);
 
     EXPECT_THAT(FileNames(folder_.path()), ElementsAre("held.cfg", "readonly.cfg"));  // no temporary file
     EXPECT_THAT(FileNames(At("folder\\")), IsEmpty());

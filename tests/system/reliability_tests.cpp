@@ -38,15 +38,10 @@ std::multiset<std::string> Contents(const std::map<std::string, std::string>& st
 }
 
 // Base names the report names, from its lines "<base>: <reason>".
-std::set<std::string> Named(const std::string& report) {
+// The files the apply's result says are not as chosen.
+std::set<std::string> Named(const ApplyResult& result) {
     std::set<std::string> names;
-    std::size_t pos = report.find('\n');
-    while (pos != std::string::npos) {
-        const std::size_t end = report.find('\n', pos + 1);
-        const std::string line = report.substr(pos + 1, end == std::string::npos ? std::string::npos : end - pos - 1);
-        names.insert(line.substr(0, line.find(':')));
-        pos = end;
-    }
+    for (const SceneryProblem& p : result.scenery.problems) names.insert(p.baseName);
     return names;
 }
 
@@ -76,6 +71,7 @@ InstallContext ContextFor(const Installation& inst) {
 TEST(Reliability, RandomSceneryFoldersAndApplies) {
     std::mt19937 random(6);
     win32::Win32RegistryFactory registries;
+    win32::Win32SystemState system;
     win32::Win32FileSystem files;
     const auto start = std::chrono::steady_clock::now();
     int applies = 0;
@@ -109,7 +105,11 @@ TEST(Reliability, RandomSceneryFoldersAndApplies) {
         for (int a = 0; a < 4; ++a, ++applies) {
             const OptionChoices choices = Choose(random() % 2, random() % 2, random() % 2, random() % 2);
             testenv::RecordingMessages messages;
-            ASSERT_NO_THROW(RunApply(choices, ctx, registries, files, messages));
+            ApplyServices services{registries, files, messages, system};
+            const ApplyResult result = RunApply(choices, ctx, services);
+            ASSERT_FALSE(result.error) << *result.error;
+            const Report shown = ReportFor(result, ctx);
+            messages.Show(shown.text, shown.kind);
             const auto state = inst.SceneryState();
             // Nothing lost or overwritten: the same contents, the same number of files.
             ASSERT_EQ(Contents(state), Contents(before)) << "round " << round << " apply " << a;
@@ -120,7 +120,7 @@ TEST(Reliability, RandomSceneryFoldersAndApplies) {
             if (wrong.empty())
                 EXPECT_EQ(report, "Change settings successful!");
             else
-                EXPECT_EQ(Named(report), wrong) << report;
+                EXPECT_EQ(Named(result), wrong) << report;
             // Only held, shadowed, missing or doubled files may be wrong.
             for (const std::string& base : wrong) {
                 int names = 0;
@@ -190,12 +190,9 @@ TEST(Reliability, ConfigurationFileShapes) {
         win32::Win32RegistryFactory registries;
         win32::Win32FileSystem files;
         testenv::RecordingMessages messages;
-        std::string error;
-        try {
-            RunApply(Choose(true, true, true, true), ctx, registries, files, messages);
-        } catch (const AppError& e) {
-            error = e.what();
-        }
+        win32::Win32SystemState system;
+        ApplyServices services{registries, files, messages, system};
+        const std::string error = RunApply(Choose(true, true, true, true), ctx, services).error.value_or("");
         const std::string after = testenv::ReadBytes(ctx.simConfigPath);
         SetFileAttributesA(ctx.simConfigPath.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (!c.writable) {
