@@ -205,7 +205,9 @@ FileResult Win32FileSystem::Store(const std::string& path, const std::string& by
     if (!GetTempFileNameA(FolderOf(path).c_str(), "zvt", 0, temp)) return {FailureOf(GetLastError())};
     FileStatus status = FileStatus::Ok;
     {
-        Handle h(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // Not TRUNCATE_EXISTING: in a folder the user may not write, Wine gives a name without
+        // making the file, and the open would then say "not found" instead of "access denied".
+        Handle h(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (h.h == INVALID_HANDLE_VALUE) status = FailureOf(GetLastError());
         else if (!WriteAll(h.h, bytes)) status = FailureOf(GetLastError());
     }
