@@ -1,7 +1,11 @@
 // The apply sequence end to end under Wine: real registry, real files, real FSX.cfg.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/apply.h"
 #include "core/errors.h"
@@ -256,4 +260,100 @@ TEST(Apply, ApplyingTwiceGivesTheSameNamesAndReport) {
     ASSERT_EQ(rig.messages.shown.size(), 2u);
     EXPECT_EQ(rig.messages.shown[0].text, rig.messages.shown[1].text);
     EXPECT_EQ(rig.messages.shown[1].text, "Change settings successful!");
+}
+
+namespace {
+
+// fsx.exe running until Stop.
+class FakeSimulator {
+public:
+    FakeSimulator() {
+        std::string path = ZV_FAKE_SIMULATOR;
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        if (!CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_))
+            ADD_FAILURE() << "cannot start " << path << ": " << GetLastError();
+        CloseHandle(pi_.hThread);
+    }
+    ~FakeSimulator() { Stop(); }
+    void Stop() {
+        if (!pi_.hProcess) return;
+        TerminateProcess(pi_.hProcess, 0);
+        WaitForSingleObject(pi_.hProcess, 5000);
+        CloseHandle(pi_.hProcess);
+        pi_.hProcess = nullptr;
+    }
+
+private:
+    PROCESS_INFORMATION pi_{};
+};
+
+}  // namespace
+
+// The simulator holds scenery open and rewrites FSX.cfg when it exits: nothing is touched
+// while it runs, unless the pilot closes it and tries again.
+TEST(Apply, RunningSimulatorCancelChangesNothingRetryAppliesAfterItEnded) {
+    Rig rig;
+    rig.inst.PutHealthyScenery(Choose(false, false, true));
+    rig.inst.key()->SetString("Season", "late");
+    testenv::WriteBytes(rig.cfg(), kCfg);
+    const auto before = rig.inst.SceneryState();
+    FakeSimulator simulator;
+
+    EXPECT_EQ(rig.Apply(Choose(true, true, false, true)), "");
+    EXPECT_TRUE(rig.result.cancelled);
+    ASSERT_EQ(rig.messages.asked.size(), 1u);
+    EXPECT_EQ(rig.messages.asked[0].rfind("FSX is running (fsx.exe).", 0), 0u) << rig.messages.asked[0];
+    EXPECT_EQ(rig.inst.SceneryState(), before);
+    EXPECT_EQ(rig.Value("Season"), Sz("late"));
+    EXPECT_EQ(rig.Value("LOD85"), "<absent>");
+    EXPECT_EQ(testenv::ReadBytes(rig.cfg()), kCfg);
+
+    rig.messages.asked.clear();
+    rig.messages.answers = {true};
+    rig.messages.onAsk = [&] { simulator.Stop(); };
+    EXPECT_EQ(rig.Apply(Choose(true, true, false, true)), "");
+    EXPECT_FALSE(rig.result.cancelled);
+    EXPECT_EQ(rig.messages.asked.size(), 1u);
+    EXPECT_EQ(testenv::NetEffectMismatches(rig.inst.SceneryState(), Choose(true, true, false, true)), "");
+    EXPECT_EQ(rig.Value("Season"), Sz("early"));
+    EXPECT_EQ(rig.Value("LOD85"), Sz("true"));
+}
+
+// Another program rewrites FSX.cfg between our read and our replace: its bytes stay and our
+// line goes on top of them.
+TEST(Apply, FsxCfgChangedMeanwhileKeepsTheOtherWriteAndAddsOurs) {
+    class ChangingOnce final : public FileSystem {
+    public:
+        explicit ChangingOnce(std::string other) : other_(std::move(other)) {}
+        FileResult Rename(const std::string& f, const std::string& t) override { return real.Rename(f, t); }
+        std::optional<std::vector<std::string>> ListFiles(const std::string& f) override { return real.ListFiles(f); }
+        LoadedFile Load(const std::string& p) override { return real.Load(p); }
+        FileResult Store(const std::string& p, const std::string& b, const std::optional<std::string>& e) override {
+            if (!other_.empty()) testenv::WriteBytes(p, std::exchange(other_, {}));
+            const FileResult result = real.Store(p, b, e);
+            results.push_back(result.status);
+            return result;
+        }
+        win32::Win32FileSystem real;
+        std::vector<FileStatus> results;
+
+    private:
+        std::string other_;
+    };
+    Rig rig;
+    rig.inst.PutHealthyScenery(Choose(true, true, false));
+    testenv::WriteBytes(rig.cfg(), kCfg);
+    const std::string other = std::string(kCfg) + "[SOUND]\r\nAMBIENT=0\r\n";
+    ChangingOnce files(other);
+    ApplyServices services{rig.registries, files, rig.messages, rig.system};
+    const ApplyResult result = RunApply(Choose(true, true, false, true), rig.ctx, services);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(files.results, (std::vector<FileStatus>{FileStatus::Changed, FileStatus::Ok}));
+    std::string expected = other;
+    expected.replace(expected.find("4.500000"), 8, "8.500000");
+    EXPECT_EQ(testenv::ReadBytes(rig.cfg()), expected);
+    EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
 }

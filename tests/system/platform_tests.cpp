@@ -392,6 +392,14 @@ TEST_F(Files, StoreRefusesAndLeavesEverythingAsItWas) {
     EXPECT_TRUE(GetFileAttributesA(At("readonly.cfg").c_str()) & FILE_ATTRIBUTE_READONLY);
 }
 
+TEST(SystemState, ListsRunningProgramsAndKnowsTheSessionsUser) {
+    zorvanta::win32::Win32SystemState system;
+    const std::vector<std::string> names = system.RunningProgramNames();
+    EXPECT_THAT(names, testing::Contains(testing::StrCaseEq("platform_tests.exe")));
+    // Run by the user who runs the shell: no other user to speak of.
+    EXPECT_EQ(system.OtherUserName(), std::nullopt);
+}
+
 TEST(ModuleFileName, IsTheFullPathOfTheRunningProgram) {
     const std::string path = zorvanta::win32::ModuleFileName();
     EXPECT_THAT(path, testing::EndsWith("\\platform_tests.exe"));
