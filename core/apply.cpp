@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <utility>
 
 #include "errors.h"
@@ -56,6 +57,8 @@ std::optional<Cause> ConfigCause(FileStatus status) {
         case FileStatus::AccessDenied: return Cause::ConfigDenied;
         case FileStatus::InUse:
         case FileStatus::Changed: return Cause::ConfigInUse;
+        case FileStatus::NotText: return Cause::ConfigNotText;
+        case FileStatus::TooLarge: return Cause::ConfigTooLarge;
         default: return std::nullopt;
     }
 }
@@ -80,8 +83,27 @@ std::string CauseText(Cause cause, const InstallContext& ctx) {
         case Cause::ConfigInUse:
             return "FSX.cfg is held open or being changed by another program, most likely the simulator: close "
                    "it and apply again.";
+        case Cause::ConfigNotText:
+            return "FSX.cfg is saved as UTF-16 text, which this tool cannot edit safely; nothing in it was changed. "
+                   "Save it with the encoding ANSI (Notepad: Save As) and apply again.";
+        case Cause::ConfigTooLarge:
+            return "FSX.cfg could not be read into memory (it is over 1 GiB, or memory ran out); nothing in it was "
+                   "changed. Close other programs and apply again; a FSX.cfg that large is damaged: restore a backup.";
+        case Cause::AppDataMissing:
+            return "Windows did not say where this user's application-data folder (APPDATA) is, so FSX.cfg could "
+                   "not be found: sign out of Windows, sign in again and apply again.";
     }
     return {};
+}
+
+// Why the terrain radius was not written although a LOD button was checked.
+std::string UnknownEditionText(const InstallContext& ctx) {
+    const std::string lead = "The terrain detail radius was not changed: ";
+    // "false" is the default of the read, given when the file, the section or the entry is missing.
+    if (ctx.editionText == "false")
+        return lead + "config.ini or its Version entry is missing in the add-on's folder. Reinstall the add-on.";
+    return lead + "config.ini names no edition this tool knows (Version=\"" + ctx.editionText +
+           "\"). Check config.ini in the add-on's folder.";
 }
 
 const char* StateText(FileState state) {
@@ -94,22 +116,58 @@ const char* StateText(FileState state) {
     return "";
 }
 
+// The scenery part of a report, the files grouped by state so that the box fits the screen;
+// nothing when every file is as chosen.
+std::vector<std::string> SceneryLines(const SceneryCheck& check, const std::string& folder) {
+    if (check.folderMissing) return {"Scenery folder not found: " + folder};
+    if (check.problems.empty()) return {};
+    std::vector<std::string> lines{"Some scenery files could not be switched:"};
+    const bool noneThere =
+        check.problems.size() == SceneryFiles().size() &&
+        std::all_of(check.problems.begin(), check.problems.end(),
+                    [](const SceneryProblem& p) { return p.state == FileState::Missing; });
+    if (noneThere) {
+        lines.push_back("None of the add-on's " + std::to_string(SceneryFiles().size()) + " scenery files is in " +
+                        folder + ": reinstall the add-on.");
+        return lines;
+    }
+    for (FileState state : {FileState::Missing, FileState::Both, FileState::StillActive, FileState::StillInactive}) {
+        std::string names;
+        std::size_t count = 0;
+        for (const SceneryProblem& p : check.problems) {
+            if (p.state != state) continue;
+            names += (count++ ? ", " : "") + p.baseName;
+        }
+        if (count)
+            lines.push_back(std::to_string(count) + (count == 1 ? " file " : " files ") + StateText(state) + ": " +
+                            names);
+    }
+    return lines;
+}
+
 }  // namespace
 
 FileStatus WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value) {
     if (path.empty()) return FileStatus::NotFound;
     FileStatus last = FileStatus::Changed;
-    for (int attempt = 0; attempt < kConfigWriteTries; ++attempt) {
-        const LoadedFile file = files.Load(path);
-        if (file.status == LoadStatus::Failed) return file.cause == FileStatus::Ok ? FileStatus::Other : file.cause;
-        const bool exists = file.status == LoadStatus::Loaded;
-        const std::string old = exists ? file.bytes : std::string();
-        const auto updated = SetProfileValue(old, "TERRAIN", "LOD_RADIUS", value);
-        if (!updated) return FileStatus::Other;
-        if (exists && *updated == old) return FileStatus::Ok;
-        const FileResult stored = files.Store(path, *updated, exists ? std::optional<std::string>(old) : std::nullopt);
-        if (stored.status != FileStatus::Changed) return stored.status;
-        last = stored.status;
+    try {
+        for (int attempt = 0; attempt < kConfigWriteTries; ++attempt) {
+            const LoadedFile file = files.Load(path);
+            if (file.status == LoadStatus::Failed)
+                return file.cause == FileStatus::Ok ? FileStatus::Other : file.cause;
+            const bool exists = file.status == LoadStatus::Loaded;
+            const std::string old = exists ? file.bytes : std::string();
+            const auto updated = SetProfileValue(old, "TERRAIN", "LOD_RADIUS", value);
+            if (!updated) return FileStatus::NotText;
+            if (exists && *updated == old) return FileStatus::Ok;
+            const FileResult stored =
+                files.Store(path, *updated, exists ? std::optional<std::string>(old) : std::nullopt);
+            if (stored.status != FileStatus::Changed) return stored.status;
+            last = stored.status;
+        }
+    } catch (const std::bad_alloc&) {
+        // Its bare text would mean nothing to a pilot.
+        return FileStatus::TooLarge;
     }
     return last;
 }
@@ -143,23 +201,28 @@ SceneryCheck CheckScenery(FileSystem& files, const std::string& sceneryFolder, c
 }
 
 Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
-    std::string text;
+    std::vector<std::string> lines;
     MessageKind kind = MessageKind::Plain;
-    const std::string folder = SceneryFolderOf(ctx.installFolder);
+    const std::vector<std::string> scenery = SceneryLines(result.scenery, SceneryFolderOf(ctx.installFolder));
     if (result.error) {
-        text = ErrorReportText(*result.error);
+        lines.push_back(ErrorReportText(*result.error));
         kind = MessageKind::Error;
-    } else if (result.scenery.folderMissing) {
-        text = "Scenery folder not found: " + folder;
-        kind = MessageKind::Warning;
-    } else if (!result.scenery.problems.empty()) {
-        text = "Some scenery files could not be switched:";
-        for (const SceneryProblem& p : result.scenery.problems) text += "\n" + p.baseName + ": " + StateText(p.state);
-        kind = MessageKind::Warning;
+        for (Cause cause : result.causes) lines.push_back(CauseText(cause, ctx));
+        // The renames were all done before the error: say how they went, after the error's own advice.
+        if (result.sceneryChecked && scenery.empty()) lines.push_back("All scenery files are as chosen.");
+        if (result.sceneryChecked) lines.insert(lines.end(), scenery.begin(), scenery.end());
     } else {
-        text = kSuccessText;
+        if (scenery.empty()) lines.push_back(kSuccessText);
+        else kind = MessageKind::Warning;
+        lines.insert(lines.end(), scenery.begin(), scenery.end());
+        for (Cause cause : result.causes) lines.push_back(CauseText(cause, ctx));
     }
-    for (Cause cause : result.causes) text += "\n" + CauseText(cause, ctx);
+    if (result.terrain == TerrainOutcome::UnknownEdition) {
+        lines.push_back(UnknownEditionText(ctx));
+        if (kind == MessageKind::Plain) kind = MessageKind::Information;
+    }
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
     if (result.otherUser && !result.configPath.empty() &&
         (result.terrain == TerrainOutcome::Written || result.terrain == TerrainOutcome::Failed)) {
         text += "\nThis program runs as the user \"" + *result.otherUser +
@@ -213,13 +276,18 @@ ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, Ap
 
     const std::string folder = SceneryFolderOf(ctx.installFolder);
     RenameFailures failures;
+    bool renamed = false;
     try {
         for (const auto& [phase, choice] : kPhases) {
             PerformPhase(services.files, folder, phase, choices, &failures);
             StoreChoice(*reg, kStoredChoices[choice], choices);
         }
+        renamed = true;
+        const StoredChoice& lod = kStoredChoices[kLodChoice];
+        // The group stays offered for an edition nobody knows, but what to write is not known.
+        if (ctx.simEdition == SimEdition::Unrecognised && (choices[lod.first] || choices[lod.second]))
+            result.terrain = TerrainOutcome::UnknownEdition;
         if (ctx.terrainRadiusWritten) {
-            const StoredChoice& lod = kStoredChoices[kLodChoice];
             const Radio sides[] = {lod.first, lod.second};
             result.terrain = TerrainOutcome::NotChosen;
             for (std::size_t b = 0; b < 2; ++b) {
@@ -229,6 +297,7 @@ ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, Ap
                 if (written != FileStatus::Ok) {
                     result.terrain = TerrainOutcome::Failed;
                     if (const auto cause = ConfigCause(written)) AddCause(result, *cause);
+                    if (ctx.simConfigPath.empty()) AddCause(result, Cause::AppDataMissing);
                     throw AppError(texts::CannotWriteFile(ctx.simConfigPath));
                 }
                 result.terrain = TerrainOutcome::Written;
@@ -241,7 +310,7 @@ ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, Ap
     reg.reset();
     if (result.terrain == TerrainOutcome::Written || result.terrain == TerrainOutcome::Failed)
         result.otherUser = services.system.OtherUserName();
-    if (result.error) return result;
+    if (result.error && !renamed) return result;
 
     result.sceneryChecked = true;
     result.scenery = CheckScenery(services.files, folder, choices);

@@ -13,9 +13,10 @@ namespace zorvanta {
 
 inline const char kSuccessText[] = "Change settings successful!";
 
-// Sets LOD_RADIUS in section TERRAIN of the simulator's file, every other byte kept. A file
-// that another program changes meanwhile is read and edited again, a few times at most.
-// Ok also when the file already held the value (then it is left untouched).
+// Sets LOD_RADIUS in the TERRAIN sections of the simulator's file, every byte but those lines
+// kept. A file that another program changes meanwhile is read and edited again, a few times at
+// most. Ok also when the file already held the value (then it is left untouched). NotText for
+// a shape the edit would corrupt, TooLarge when the file or the memory it needs is too much.
 FileStatus WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value);
 
 // How a scenery file stands after an apply, when it is not as chosen.
@@ -44,6 +45,9 @@ enum class Cause {
     ConfigReadOnly,        // FSX.cfg has its read-only attribute
     ConfigDenied,          // no write access to FSX.cfg or its folder
     ConfigInUse,           // FSX.cfg held open or changed by another program
+    ConfigNotText,         // FSX.cfg stored as UTF-16, which the line edit would corrupt
+    ConfigTooLarge,        // FSX.cfg too large to read, or memory ran out
+    AppDataMissing,        // no application-data folder, so no FSX.cfg path
 };
 
 enum class TerrainOutcome {
@@ -51,13 +55,14 @@ enum class TerrainOutcome {
     NotChosen,          // neither LOD button checked
     Written,            // written, or already held the value
     Failed,
+    UnknownEdition,     // a LOD button checked, but config.ini names no edition that has it
 };
 
 // Everything an apply did that the pilot needs to hear about.
 struct ApplyResult {
     bool cancelled = false;             // the pilot chose not to close the running simulator
     std::optional<std::string> error;   // the framework's text of the write that stopped the apply
-    bool sceneryChecked = false;
+    bool sceneryChecked = false;        // also after an error once every rename was done
     SceneryCheck scenery;
     std::vector<Cause> causes;          // each once, sorted
     TerrainOutcome terrain = TerrainOutcome::NotForThisEdition;

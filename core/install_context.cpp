@@ -83,7 +83,8 @@ InstallContext RunShowStep(const std::string& programPath, ProfileReader& profil
     reg->SetRoot(RootKey::CurrentUser);
     if (reg->OpenKey("Volatile Environment") && reg->HasValue("APPDATA")) {
         const auto appData = ReadReporting(*reg, "APPDATA", messages);
-        if (appData && ctx.simEdition == SimEdition::Fsx)
+        // An empty value would make the path start at the drive's root.
+        if (appData && !appData->empty() && ctx.simEdition == SimEdition::Fsx)
             ctx.simConfigPath = *appData + "\\Microsoft\\FSX\\FSX.cfg";
     }
 

@@ -61,6 +61,8 @@ enum class FileStatus {
     InUse,          // another program holds the file open
     ReadOnly,       // the file's own read-only attribute
     Changed,        // the file changed since it was read (Store only)
+    TooLarge,       // larger than a read may hold, or memory ran out
+    NotText,        // content that a byte-wise edit would corrupt (UTF-16)
     Other,
 };
 

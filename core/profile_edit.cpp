@@ -1,5 +1,6 @@
 #include "profile_edit.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "text_util.h"
@@ -13,14 +14,14 @@ struct Line {
     std::size_t end;      // after the line ending
 };
 
+// A line ends in CRLF, LF or a lone CR (files saved by old Mac editors).
 std::vector<Line> SplitLines(std::string_view s, std::size_t from) {
     std::vector<Line> lines;
     std::size_t pos = from;
     while (pos < s.size()) {
-        std::size_t nl = s.find('\n', pos);
-        std::size_t textEnd = nl == std::string_view::npos ? s.size() : nl;
-        if (textEnd > pos && s[textEnd - 1] == '\r') --textEnd;
-        const std::size_t end = nl == std::string_view::npos ? s.size() : nl + 1;
+        const std::size_t textEnd = std::min(s.find_first_of("\r\n", pos), s.size());
+        std::size_t end = textEnd;
+        if (end < s.size()) end += (s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n') ? 2 : 1;
         lines.push_back({pos, textEnd, end});
         pos = end;
     }
@@ -47,8 +48,11 @@ std::string_view KeyName(std::string_view text) {
 std::optional<std::string> SetProfileValue(std::string_view content, std::string_view section,
                                            std::string_view key, std::string_view value) {
     if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")) return std::nullopt;
+    // NUL bytes: UTF-16 without a byte-order mark (or no text at all).
+    if (content.find('\0') != std::string_view::npos) return std::nullopt;
     const std::size_t bom = content.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     const std::vector<Line> lines = SplitLines(content, bom);
+    const auto textOf = [&](const Line& l) { return content.substr(l.begin, l.textEnd - l.begin); };
 
     std::string newline = "\r\n";
     for (const Line& l : lines)
@@ -56,42 +60,47 @@ std::optional<std::string> SetProfileValue(std::string_view content, std::string
             newline = std::string(content.substr(l.textEnd, l.end - l.textEnd));
             break;
         }
+    const std::string entry = std::string(key) + "=" + std::string(value);
 
-    std::string out(content);
-    std::size_t i = 0;
-    while (i < lines.size()) {
-        const auto name = SectionName(content.substr(lines[i].begin, lines[i].textEnd - lines[i].begin));
-        if (name && EqualsNoCase(*name, section)) break;
-        ++i;
+    // Profile readers look in the first matching section only: that one must hold the key.
+    std::optional<std::size_t> first;
+    bool firstHasKey = false;
+    std::size_t lastNonBlank = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view text = textOf(lines[i]);
+        if (const auto name = SectionName(text)) {
+            if (first) break;
+            if (EqualsNoCase(*name, section)) first = lastNonBlank = i;
+            continue;
+        }
+        if (!first || TrimBlanks(text).empty()) continue;
+        lastNonBlank = i;
+        firstHasKey = firstHasKey || EqualsNoCase(KeyName(text), key);
     }
 
-    if (i == lines.size()) {
-        if (!out.empty() && out.size() > bom && out.back() != '\n') out += newline;
-        out += "[" + std::string(section) + "]" + newline;
-        out += std::string(key) + "=" + std::string(value) + newline;
+    std::string out(content.substr(0, bom));
+    if (!first) {
+        out = content;
+        if (!out.empty() && out.size() > bom && out.back() != '\n' && out.back() != '\r') out += newline;
+        out += "[" + std::string(section) + "]" + newline + entry + newline;
         return out;
     }
 
-    std::size_t lastNonBlank = i;
-    for (std::size_t j = i + 1; j < lines.size(); ++j) {
-        const std::string_view text = content.substr(lines[j].begin, lines[j].textEnd - lines[j].begin);
-        if (SectionName(text)) break;
-        if (TrimBlanks(text).empty()) continue;
-        lastNonBlank = j;
-        const std::string_view stored = KeyName(text);
-        if (EqualsNoCase(stored, key)) {
-            const std::string replacement = std::string(stored) + "=" + std::string(value);
-            out.replace(lines[j].begin, lines[j].textEnd - lines[j].begin, replacement);
-            return out;
-        }
+    // Every occurrence in every matching section, so no reader finds a stale value.
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const std::string_view text = textOf(l);
+        const std::string_view ending = content.substr(l.textEnd, l.end - l.textEnd);
+        const auto name = SectionName(text);
+        if (name) inSection = EqualsNoCase(*name, section);
+        if (!name && inSection && !TrimBlanks(text).empty() && EqualsNoCase(KeyName(text), key))
+            out += std::string(KeyName(text)) + "=" + std::string(value);
+        else
+            out += text;
+        out += ending;
+        if (i == lastNonBlank && !firstHasKey) out += ending.empty() ? newline + entry : entry + newline;
     }
-
-    const Line& after = lines[lastNonBlank];
-    const std::string entry = std::string(key) + "=" + std::string(value);
-    if (after.end == after.textEnd)  // the last line of a file without a final line ending
-        out.insert(after.end, newline + entry);
-    else
-        out.insert(after.end, entry + newline);
     return out;
 }
 

@@ -1,17 +1,20 @@
 #pragma once
-// Sets one key of an INI-style file while keeping every other byte as it was: the
-// system's profile functions rewrite the whole file (line endings, blanks, blank lines).
+// Sets one key of an INI-style file while keeping every byte but that key's lines in that
+// section as it was: the system's profile functions rewrite the whole file (line endings,
+// blanks, blank lines).
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zorvanta {
 
-// Section and key are matched without regard to letter case; the first matching section
-// is used. An existing key keeps its stored spelling; a missing key goes after the last
-// non-blank line of its section; a missing section goes at the end together with the key.
-// New lines take the file's own line ending (CRLF for a file that has none).
-// Nothing for a UTF-16 file, which this byte-wise edit would corrupt.
+// Section and key are matched without regard to letter case. Every line of the key in every
+// matching section gets the value, keeping its stored spelling; when the first matching
+// section (the one profile readers use) lacks the key, it goes after that section's last
+// non-blank line; a missing section goes at the end together with the key. CRLF, LF and a
+// lone CR all end a line and are kept; new lines take the file's first line ending (CRLF
+// for a file that has none). Nothing for UTF-16 (with or without a byte-order mark) or any
+// content holding NUL bytes, which this byte-wise edit would corrupt.
 std::optional<std::string> SetProfileValue(std::string_view content, std::string_view section,
                                            std::string_view key, std::string_view value);
 

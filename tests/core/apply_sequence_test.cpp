@@ -1,6 +1,8 @@
 // The order of the apply sequence: renames, registry writes and the FSX.cfg edit as one log.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -218,8 +220,7 @@ TEST(ApplyRefusals, CausesOnlyForFilesTheCheckFlags) {
     rig.Run(Choose(true, true, false, true));
     EXPECT_EQ(rig.messages.shown.at(0).text,
               "Some scenery files could not be switched:\n"
-              "AF2_NZWD: still active\n"
-              "AF2_NZPG: still active\n"
+              "2 files still active: AF2_NZWD, AF2_NZPG\n"
               "Windows refused to rename scenery files: start ZorvantaConfig.exe with \"Run as administrator\" and "
               "apply again.\n"
               "Scenery files are held open by another program, most likely the simulator: close it and apply again.");
@@ -253,7 +254,8 @@ TEST(ApplyRefusals, FsxCfgWriteFailureNamesItsCause) {
     EXPECT_EQ(rig.messages.shown.at(0).text,
               "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n"
               "FSX.cfg is read-only: clear its read-only attribute (its Properties in Explorer) and apply again. "
-              "Running as administrator does not help here.");
+              "Running as administrator does not help here.\n"
+              "All scenery files are as chosen.");
 }
 
 TEST(ApplyRefusals, ElevatedAsAnotherUserSaysWhoseFsxCfgChanged) {
@@ -346,4 +348,148 @@ TEST(FsxCfgRace, AnotherProgramsWriteSurvivesAndOursGoesOnTop) {
     EXPECT_EQ(busy.result.error, "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden");
     EXPECT_EQ(busy.result.causes, std::vector<Cause>{Cause::ConfigInUse});
     EXPECT_EQ(busy.fs.documents["C:\\AppData\\FSX.cfg"].bytes, "[X]\r\nN=3\r\n");
+}
+
+// The renames are all done when the terrain step fails: the error box also says how they went.
+TEST(ApplyErrors, TerrainStepErrorStillReportsTheSceneryCheck) {
+    struct Case {
+        const char* name;
+        std::function<void(ApplyRig&)> fault;
+        bool checked;
+        std::string text;
+    };
+    const std::string cfgError = "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n";
+    const std::string readOnly =
+        "FSX.cfg is read-only: clear its read-only attribute (its Properties in Explorer) and apply again. Running as "
+        "administrator does not help here.\n";
+    const Case cases[] = {
+        {"FSX.cfg fails, scenery fine",
+         [](ApplyRig& r) {
+             r.fs.storeFails = true;
+             r.fs.storeFailure = FileStatus::ReadOnly;
+         },
+         true, cfgError + readOnly + "All scenery files are as chosen."},
+        {"FSX.cfg fails, a file refused",
+         [](ApplyRig& r) {
+             r.fs.storeFails = true;
+             r.fs.storeFailure = FileStatus::ReadOnly;
+             r.fs.denied = {"af2_nzwd.bgl"};
+         },
+         true,
+         cfgError +
+             "Windows refused to rename scenery files: start ZorvantaConfig.exe with \"Run as administrator\" and "
+             "apply again.\n" +
+             readOnly + "Some scenery files could not be switched:\n1 file still active: AF2_NZWD"},
+        {"LOD85 fails, scenery folder gone",
+         [](ApplyRig& r) {
+             r.registries.failing = {"LOD85"};
+             r.fs.beforeStore = [](testenv::MemoryFileSystem& fs) { fs.folder.clear(); };
+         },
+         true, "Konnte Daten f\xFCr 'LOD85' nicht setzen.\nScenery folder not found: C:\\Z\\Scenery\\"},
+        // Before the renames are done nothing is known about them.
+        {"Static fails", [](ApplyRig& r) { r.registries.failing = {"Static"}; }, false,
+         "Konnte Daten f\xFCr 'Static' nicht setzen."},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig;
+        c.fault(rig);
+        rig.Run(Choose(true, true, false, true));
+        EXPECT_TRUE(rig.result.error) << c.name;
+        EXPECT_EQ(rig.result.sceneryChecked, c.checked) << c.name;
+        ASSERT_EQ(rig.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(rig.messages.shown[0].kind, MessageKind::Error) << c.name;
+        EXPECT_EQ(rig.messages.shown[0].text, c.text) << c.name;
+    }
+}
+
+// The LOD group stays offered for an edition nobody knows; the report says the radius stayed.
+TEST(ApplyErrors, UnknownEditionSaysTheTerrainRadiusWasNotChanged) {
+    struct Case {
+        const char* edition;
+        bool lodChecked;
+        const char* line;  // nothing: no such line
+    };
+    const Case cases[] = {
+        {"false", true,
+         "The terrain detail radius was not changed: config.ini or its Version entry is missing in the add-on's "
+         "folder. Reinstall the add-on."},
+        {"FSX Stem Edition", true,
+         "The terrain detail radius was not changed: config.ini names no edition this tool knows (Version=\"FSX "
+         "Stem Edition\"). Check config.ini in the add-on's folder."},
+        {"", true,
+         "The terrain detail radius was not changed: config.ini names no edition this tool knows (Version=\"\"). "
+         "Check config.ini in the add-on's folder."},
+        {"false", false, nullptr},
+        {"PREPAR3D V4.x", true, nullptr},  // the group is hidden there: nothing was chosen
+        {"FSX", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig(c.edition);
+        OptionChoices choices = Choose(true, true, false, true);
+        if (!c.lodChecked) choices.checked[static_cast<std::size_t>(Radio::Lod85)] = false;
+        rig.Run(choices);
+        EXPECT_EQ(rig.result.terrain == TerrainOutcome::UnknownEdition, c.line != nullptr) << c.edition;
+        const testenv::ShownMessage& shown = rig.messages.shown.at(0);
+        EXPECT_EQ(shown.text, std::string(kSuccessText) + (c.line ? std::string("\n") + c.line : "")) << c.edition;
+        EXPECT_EQ(shown.kind, c.line ? MessageKind::Information : MessageKind::Plain) << c.edition;
+    }
+
+    // With a scenery problem the warning stays, the line follows its groups.
+    ApplyRig rig("false");
+    rig.fs.denied = {"af2_nzwd.bgl"};
+    rig.Run(Choose(true, true, false, true));
+    EXPECT_EQ(rig.messages.shown.at(0).kind, MessageKind::Warning);
+    EXPECT_EQ(rig.messages.shown.at(0).text,
+              "Some scenery files could not be switched:\n1 file still active: AF2_NZWD\n"
+              "Windows refused to rename scenery files: start ZorvantaConfig.exe with \"Run as administrator\" and "
+              "apply again.\n"
+              "The terrain detail radius was not changed: config.ini or its Version entry is missing in the add-on's "
+              "folder. Reinstall the add-on.");
+}
+
+// FSX.cfg shapes the edit refuses, and a path that cannot be known: the write error with a
+// plain reason, and the file as it was.
+TEST(ApplyErrors, FsxCfgThatCannotBeEditedSafelyGivesThePlainReason) {
+    struct Case {
+        const char* name;
+        std::function<void(ApplyRig&)> setup;
+        Cause cause;
+        const char* start;  // of the cause's line
+    };
+    const std::string utf16("[\0T\0E\0R\0R\0A\0I\0N\0]\0", 18);
+    const Case cases[] = {
+        {"UTF-16 without a byte-order mark",
+         [&](ApplyRig& r) { r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, utf16}; },
+         Cause::ConfigNotText, "FSX.cfg is saved as UTF-16 text"},
+        {"UTF-16 with one",
+         [&](ApplyRig& r) { r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "\xFF\xFE" + utf16}; },
+         Cause::ConfigNotText, "FSX.cfg is saved as UTF-16 text"},
+        {"over the read limit",
+         [](ApplyRig& r) {
+             r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Failed, "", FileStatus::TooLarge};
+         },
+         Cause::ConfigTooLarge, "FSX.cfg could not be read into memory"},
+        {"memory runs out",
+         [](ApplyRig& r) {
+             r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "[TERRAIN]\r\n"};
+             r.fs.beforeStore = [](testenv::MemoryFileSystem&) { throw std::bad_alloc(); };
+         },
+         Cause::ConfigTooLarge, "FSX.cfg could not be read into memory"},
+        {"no APPDATA", [](ApplyRig& r) { r.ctx.simConfigPath.clear(); }, Cause::AppDataMissing,
+         "Windows did not say where this user's application-data folder (APPDATA) is"},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig;
+        c.setup(rig);
+        const auto before = rig.fs.documents;
+        rig.Run(Choose(true, true, false, true));
+        EXPECT_EQ(rig.result.error, "nach " + rig.ctx.simConfigPath + " kann nicht geschrieben werden") << c.name;
+        EXPECT_EQ(rig.result.causes, std::vector<Cause>{c.cause}) << c.name;
+        EXPECT_EQ(rig.fs.documents.size(), before.size()) << c.name;
+        for (const auto& [path, doc] : before) EXPECT_EQ(rig.fs.documents[path].bytes, doc.bytes) << c.name;
+        const std::string& text = rig.messages.shown.at(0).text;
+        const std::string second = text.substr(text.find('\n') + 1);
+        EXPECT_EQ(second.rfind(c.start, 0), 0u) << c.name << "\n" << text;
+        EXPECT_EQ(text.find("bad_alloc"), std::string::npos) << c.name;
+    }
 }

@@ -1,6 +1,11 @@
 // The check of the Scenery folder after an apply, and its report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "common/doubles.h"
 #include "core/apply.h"
 #include "core/plan.h"
@@ -37,13 +42,91 @@ TEST(SceneryReport, NamesEachUnhealthyFileInListOrder) {
     EXPECT_EQ(report.kind, MessageKind::Warning);
     EXPECT_EQ(report.text,
               "Some scenery files could not be switched:\n"
-              "AF2_NZWD: missing\n"
-              "EnigmaLake: present as both .bgl and .off\n"
-              "McMurdoIceRunwayLights: still active\n"
-              "D10_stat: still inactive");
+              "1 file missing: AF2_NZWD\n"
+              "1 file present as both .bgl and .off: EnigmaLake\n"
+              "1 file still active: McMurdoIceRunwayLights\n"
+              "1 file still inactive: D10_stat");
 
     fs.folder.clear();
     const Report none = ReportOf(CheckScenery(fs, "C:\\Z\\Scenery\\", choices));
     EXPECT_EQ(none.text, "Scenery folder not found: C:\\Z\\Scenery\\");
     EXPECT_EQ(none.kind, MessageKind::Warning);
+}
+
+// Grouped by state with a count so that the box fits the screen; every flagged file is named
+// once, except when none of the files is there.
+TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
+    using Setup = std::function<void(testenv::MemoryFileSystem&)>;
+    struct Case {
+        const char* name;
+        Setup setup;  // on a folder where every file is as chosen
+        std::vector<std::string> groups;  // the lines after the first, up to each ":"
+    };
+    const OptionChoices choices = Choose(true, true, false);
+    const auto expected = [&](const SceneryFile& f) { return *ExpectedActive(f.activeWhen, choices); };
+    const Case cases[] = {
+        {"empty folder", [](auto& fs) { fs.files.clear(); }, {"None of the add-on's 47 scenery files is in C"}},
+        {"all but one missing",
+         [](auto& fs) {
+             fs.files.clear();
+             fs.files["D10_stat.bgl"] = "x";
+         },
+         {"46 files missing"}},
+        {"every file the other way round",
+         [&](auto& fs) {
+             fs.files.clear();
+             for (const SceneryFile& f : SceneryFiles())
+                 fs.files[std::string(f.baseName) + (expected(f) ? ".off" : ".bgl")] = "x";
+         },
+         {"25 files still active", "22 files still inactive"}},
+        {"every file twice",
+         [](auto& fs) {
+             for (const SceneryFile& f : SceneryFiles()) {
+                 fs.files[std::string(f.baseName) + ".bgl"] = "x";
+                 fs.files[std::string(f.baseName) + ".off"] = "x";
+             }
+         },
+         {"47 files present as both .bgl and .off"}},
+        {"one of each",
+         [](auto& fs) {
+             fs.files.erase("AF2_NZWD.off");
+             fs.files["enigmalake.BGL"] = "x";
+             fs.files.erase("D10_stat.BGL");
+             fs.files["D10_stat.OFF"] = "x";
+         },
+         {"1 file missing", "1 file present as both .bgl and .off", "1 file still inactive"}},
+    };
+    for (const Case& c : cases) {
+        testenv::MemoryFileSystem fs;
+        fs.folder = "C:\\Z\\Scenery\\";
+        for (const SceneryFile& f : SceneryFiles()) fs.files[std::string(f.baseName) + (expected(f) ? ".BGL" : ".off")] = "x";
+        c.setup(fs);
+        const SceneryCheck check = CheckScenery(fs, fs.folder, choices);
+        const Report report = ReportOf(check);
+        EXPECT_EQ(report.kind, MessageKind::Warning) << c.name;
+        std::vector<std::string> lines;
+        for (std::size_t from = 0, nl = 0; nl != std::string::npos; from = nl + 1) {
+            nl = report.text.find('\n', from);
+            lines.push_back(report.text.substr(from, nl == std::string::npos ? nl : nl - from));
+        }
+        ASSERT_EQ(lines.size(), c.groups.size() + 1) << c.name << "\n" << report.text;
+        EXPECT_EQ(lines[0], "Some scenery files could not be switched:") << c.name;
+        for (std::size_t i = 0; i < c.groups.size(); ++i)
+            EXPECT_EQ(lines[i + 1].rfind(c.groups[i], 0), 0u) << c.name << ": " << lines[i + 1];
+        if (c.groups[0].starts_with("None")) continue;
+        std::vector<std::string> named, flagged;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string list = lines[i].substr(lines[i].find(": ") + 2);
+            std::size_t count = 0;
+            for (std::size_t from = 0, comma = 0; comma != std::string::npos; from = comma + 2, ++count) {
+                comma = list.find(", ", from);
+                named.push_back(list.substr(from, comma == std::string::npos ? comma : comma - from));
+            }
+            EXPECT_EQ(lines[i].rfind(std::to_string(count) + (count == 1 ? " file " : " files "), 0), 0u) << lines[i];
+        }
+        for (const SceneryProblem& p : check.problems) flagged.push_back(p.baseName);
+        std::sort(named.begin(), named.end());
+        std::sort(flagged.begin(), flagged.end());
+        EXPECT_EQ(named, flagged) << c.name;
+    }
 }

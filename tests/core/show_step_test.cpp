@@ -82,3 +82,18 @@ TEST(ShowStep, LoadsStoredChoicesFromAKeyThatRefusesWrites) {
     EXPECT_EQ(ctx.simConfigPath, "C:\\users\\p\\Microsoft\\FSX\\FSX.cfg");
     EXPECT_TRUE(messages.shown.empty());
 }
+
+// An empty APPDATA would give a path from the drive's root; missing and empty both give no path.
+TEST(ShowStep, NoConfigPathWithoutAnApplicationDataFolder) {
+    for (const bool present : {false, true}) {
+        std::vector<std::string> log;
+        FakeRegistries registries(log);
+        if (present) registries.values = {{"HKCU\\Volatile Environment:APPDATA", ""}};
+        FakeProfile profile(log, "FSX");
+        testenv::RecordingMessages messages;
+        testenv::RecordingWindow window;
+        const InstallContext ctx = RunShowStep("C:\\Z\\ZorvantaConfig.exe", profile, registries, messages, window);
+        EXPECT_EQ(ctx.simConfigPath, "") << present;
+        EXPECT_TRUE(messages.shown.empty()) << present;
+    }
+}

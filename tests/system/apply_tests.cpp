@@ -152,7 +152,7 @@ TEST(Apply, TerrainRadiusKeepsEveryOtherByteOfTheFile) {
 // its value and the file is untouched.
 TEST(Apply, UnwritableConfigurationFileStopsBeforeLod85) {
     enum Fault { FolderMissing, HeldOpen, ReadOnly, NoPath };
-    const std::vector<Cause> causes[] = {{}, {Cause::ConfigInUse}, {Cause::ConfigReadOnly}, {}};
+    const std::vector<Cause> causes[] = {{}, {Cause::ConfigInUse}, {Cause::ConfigReadOnly}, {Cause::AppDataMissing}};
     for (Fault fault : {FolderMissing, HeldOpen, ReadOnly, NoPath}) {
         SCOPED_TRACE(fault);
         Rig rig;
@@ -227,9 +227,9 @@ TEST(Apply, ReportTellsWhichFilesAreNotAsChosen) {
         CloseHandle(held);
         EXPECT_EQ(rig.LastReport(),
                   "Some scenery files could not be switched:\n"
-                  "BrowningPass: present as both .bgl and .off\n"
-                  "AF2_NZTB: missing\n"
-                  "Troll_stat: still inactive\n"
+                  "1 file missing: AF2_NZTB\n"
+                  "1 file present as both .bgl and .off: BrowningPass\n"
+                  "1 file still inactive: Troll_stat\n"
                   "Scenery files are held open by another program, most likely the simulator: close it and apply "
                   "again.");
         EXPECT_EQ(rig.messages.shown.back().kind, MessageKind::Warning);
@@ -240,8 +240,8 @@ TEST(Apply, ReportTellsWhichFilesAreNotAsChosen) {
         EXPECT_EQ(second, "");
         EXPECT_EQ(rig.LastReport(),
                   "Some scenery files could not be switched:\n"
-                  "BrowningPass: present as both .bgl and .off\n"
-                  "AF2_NZTB: missing");
+                  "1 file missing: AF2_NZTB\n"
+                  "1 file present as both .bgl and .off: BrowningPass");
     }
 }
 
