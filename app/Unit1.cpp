@@ -208,6 +208,11 @@ void TForm1::Show() {
 
 void TForm1::FormShow(HWND) {
     context_ = zorvanta::RunShowStep(zorvanta::win32::ModuleFileName(), profile_, registries_, messages_, *this);
+    // A path the ANSI calls cannot hold would make an apply change another folder's files, or stop half-way.
+    if (const auto problem = zorvanta::PathProblem(context_, zorvanta::win32::ReadPathForms())) {
+        EnableWindow(Button1, FALSE);
+        messages_.Show(*problem, zorvanta::MessageKind::Error);
+    }
 }
 
 void TForm1::Image1MouseMove(HWND, WPARAM Shift, int, int) {

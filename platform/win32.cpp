@@ -2,10 +2,12 @@
 
 #include <tlhelp32.h>
 
+#include <new>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/install_context.h"
+#include "core/paths.h"
 #include "core/product.h"
 
 namespace zorvanta::win32 {
@@ -42,6 +44,32 @@ bool WriteAll(HANDLE h, const std::string& bytes) {
 std::string FolderOf(const std::string& path) {
     const auto cut = path.find_last_of("\\/");
     return cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+}
+
+// A process that still runs, or one this user may not even look at (which may run).
+bool ProcessMayRun(DWORD id) {
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+// Temporary files of ours that a crash or power loss left beside `target`. One that a running
+// instance writes is left alone: its process lives, or its open handle refuses the delete.
+void RemoveLeftovers(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string name = target.substr(folder.size());
+    WIN32_FIND_DATAA found;
+    const HANDLE h = FindFirstFileA((target + kTempMarker + "*" + kTempExtension).c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const auto owner = TempOwnerOf(found.cFileName, name);
+        if (!owner || *owner == GetCurrentProcessId() || ProcessMayRun(*owner)) continue;
+        DeleteFileA((folder + found.cFileName).c_str());
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
 }
 
 }  // namespace
@@ -171,8 +199,15 @@ LoadedFile Win32FileSystem::Load(const std::string& path) {
         return file;
     }
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(h.h, &size) || size.QuadPart > (1LL << 30)) return file;
-    file.bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    if (!GetFileSizeEx(h.h, &size)) return file;
+    file.cause = FileStatus::TooLarge;
+    if (size.QuadPart > (1LL << 30)) return file;
+    try {
+        file.bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    } catch (const std::bad_alloc&) {
+        return file;
+    }
+    file.cause = FileStatus::Ok;
     std::size_t done = 0;
     while (done < file.bytes.size()) {
         DWORD got = 0;
@@ -201,8 +236,11 @@ FileResult Win32FileSystem::Store(const std::string& path, const std::string& by
         target = path.substr(0, path.find_last_of("\\/") + 1) + found.cFileName;
     }
 
-    char temp[MAX_PATH];
-    if (!GetTempFileNameA(FolderOf(path).c_str(), "zvt", 0, temp)) return {FailureOf(GetLastError())};
+    const std::string tempPath = TempPathFor(target, GetCurrentProcessId());
+    if (tempPath.size() >= MAX_PATH) return {FileStatus::Other};
+    const char* temp = tempPath.c_str();
+    // Only beside an existing file: a leftover may be the only copy of one that is gone.
+    if (exists) RemoveLeftovers(target);
     FileStatus status = FileStatus::Ok;
     {
         // Not TRUNCATE_EXISTING: in a folder the user may not write, Wine gives a name without
@@ -302,6 +340,53 @@ std::optional<std::string> Win32SystemState::OtherUserName() {
     if (!LookupAccountSidA(nullptr, SidOf(ownUser), name, &nameSize, domain, &domainSize, &use))
         return std::string("another user");
     return std::string(name);
+}
+
+bool AnsiHolds(const std::wstring& text) {
+    if (text.empty()) return true;
+    const int wide = static_cast<int>(text.size());
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return false;
+    std::string ansi(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), wide, ansi.data(), n, nullptr, nullptr);
+    // Back again: "?" and best-fit look-alikes ("\x141" as "L") do not give the same text.
+    const int m = MultiByteToWideChar(CP_ACP, 0, ansi.data(), n, nullptr, 0);
+    if (m <= 0) return false;
+    std::wstring back(static_cast<std::size_t>(m), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), n, back.data(), m);
+    return back == text;
+}
+
+PathForms ReadPathForms() {
+    PathForms forms;
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) break;
+        if (n < buffer.size()) {
+            std::wstring path(buffer.data(), n);
+            forms.programFolderHeld = AnsiHolds(path.substr(0, path.find_last_of(L"\\:") + 1));
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    // Where start-up reads it from, in its wide form.
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Volatile Environment", 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExW(key, L"APPDATA", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+            (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
+            std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+            if (RegQueryValueExW(key, L"APPDATA", nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) ==
+                ERROR_SUCCESS) {
+                value.resize(std::min<std::size_t>(size / sizeof(wchar_t), value.size()));
+                if (const auto nul = value.find(L'\0'); nul != std::wstring::npos) value.resize(nul);
+                forms.appDataHeld = AnsiHolds(value);
+            }
+        }
+        RegCloseKey(key);
+    }
+    return forms;
 }
 
 std::string ModuleFileName() {

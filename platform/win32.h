@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/paths.h"
 #include "core/platform.h"
 
 namespace zorvanta::win32 {
@@ -67,6 +68,12 @@ public:
 
 // What a failed Windows call means for the pilot.
 FileStatus FileStatusOf(DWORD error);
+
+// Whether text survives the way to the ANSI code page and back unchanged.
+bool AnsiHolds(const std::wstring& text);
+
+// The wide and ANSI forms of the program's folder and of APPDATA compared.
+PathForms ReadPathForms();
 
 // Full path of the running program.
 std::string ModuleFileName();
