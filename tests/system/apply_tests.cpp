@@ -116,7 +116,13 @@ TEST(Apply, EveryCombinationForEachKindOfEdition) {
             std::string cfg = kCfg;
             if (fsx) cfg.replace(cfg.find("4.500000"), 8, combo & 8 ? "8.500000" : "4.500000");
             EXPECT_EQ(testenv::ReadBytes(rig.cfg()), cfg);
-            EXPECT_EQ(rig.LastReport(), "Change settings successful!");
+            // config.ini has no Version here: the LOD choice is shown but cannot be written.
+            EXPECT_EQ(rig.LastReport(), std::string("Change settings successful!") +
+                                            (std::string(edition) == "false"
+                                                 ? "\nThe terrain detail radius was not changed: config.ini or its "
+                                                   "Version entry is missing in the add-on's folder. Reinstall the "
+                                                   "add-on."
+                                                 : ""));
         }
     }
 }
@@ -150,6 +156,101 @@ TEST(Apply, TerrainRadiusKeepsEveryOtherByteOfTheFile) {
 
 // The file cannot be written: the error names it, the earlier values are stored, LOD85 keeps
 // its value and the file is untouched.
+// Shapes of FSX.cfg on disk: edited correctly, or refused with the file as it was.
+TEST(Apply, FsxCfgShapesAreEditedCorrectlyOrRefused) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::optional<std::string> after;  // nothing: refused
+    };
+    const std::string utf16("[\0T\0E\0R\0R\0A\0I\0N\0]\0\r\0\n\0", 22);
+    const Case cases[] = {
+        {"CR-only", "[Main]\rA=1\r\r[TERRAIN]\rLOD_RADIUS=4.500000\rMESH=1\r",
+         "[Main]\rA=1\r\r[TERRAIN]\rLOD_RADIUS=8.500000\rMESH=1\r"},
+        {"CR-only, key missing", "[TERRAIN]\rMESH=1\r", "[TERRAIN]\rMESH=1\rLOD_RADIUS=8.500000\r"},
+        {"two TERRAIN sections", "[TERRAIN]\r\nMESH=1\r\n[X]\r\nB=2\r\n[TERRAIN]\r\nLOD_RADIUS=4.5\r\n",
+         "[TERRAIN]\r\nMESH=1\r\nLOD_RADIUS=8.500000\r\n[X]\r\nB=2\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"},
+        {"UTF-16 without a byte-order mark", utf16, std::nullopt},
+        {"UTF-16 with one", "\xFF\xFE" + utf16, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.inst.PutHealthyScenery(Choose(true, true, true));
+        testenv::WriteBytes(rig.cfg(), c.before);
+        const std::string error = rig.Apply(Choose(true, true, true, true));
+        EXPECT_EQ(testenv::ReadBytes(rig.cfg()), c.after.value_or(c.before)) << c.name;
+        EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
+        if (c.after) {
+            EXPECT_EQ(error, "") << c.name;
+            // What a profile reader finds is what was written.
+            char value[64];
+            GetPrivateProfileStringA("TERRAIN", "LOD_RADIUS", "", value, sizeof value, rig.cfg().c_str());
+            EXPECT_STREQ(value, "8.500000") << c.name;
+            continue;
+        }
+        EXPECT_EQ(error, "nach " + rig.cfg() + " kann nicht geschrieben werden") << c.name;
+        EXPECT_EQ(rig.result.causes, std::vector<Cause>{Cause::ConfigNotText}) << c.name;
+        EXPECT_NE(rig.Value("LOD85"), Sz("true")) << c.name;
+    }
+}
+
+// Larger than a read may hold: the write error with its reason, and nothing read or written.
+TEST(Apply, FsxCfgOverTheReadLimitIsRefusedWithAPlainReason) {
+    Rig rig;
+    rig.inst.PutHealthyScenery(Choose(true, true, true));
+    {
+        // Sparse on the Linux side: no gigabyte is written.
+        const HANDLE h = CreateFileA(rig.cfg().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size;
+        size.QuadPart = (1LL << 30) + 1;
+        ASSERT_TRUE(SetFilePointerEx(h, size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(h));
+        CloseHandle(h);
+    }
+    EXPECT_EQ(rig.Apply(Choose(true, true, true, true)), "nach " + rig.cfg() + " kann nicht geschrieben werden");
+    EXPECT_EQ(rig.result.causes, std::vector<Cause>{Cause::ConfigTooLarge});
+    EXPECT_EQ(rig.LastReport(),
+              "nach " + rig.cfg() +
+                  " kann nicht geschrieben werden.\n"
+                  "FSX.cfg could not be read into memory (it is over 1 GiB, or memory ran out); nothing in it was "
+                  "changed. Close other programs and apply again; a FSX.cfg that large is damaged: restore a backup.\n"
+                  "All scenery files are as chosen.");
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA(rig.cfg().c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow, (1u << 30) + 1);
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
+    DeleteFileA(rig.cfg().c_str());
+}
+
+// The renames are all done when FSX.cfg cannot be written: the same box says how they went.
+TEST(Apply, FsxCfgErrorBoxAlsoTellsTheSceneryCheck) {
+    Rig rig;
+    rig.inst.PutHealthyScenery(Choose(false, false, true));
+    testenv::WriteBytes(rig.cfg(), kCfg);
+    const HANDLE cfg = CreateFileA(rig.cfg().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE troll = CreateFileA((rig.inst.scenery() + "Troll_stat.off").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(cfg, INVALID_HANDLE_VALUE);
+    ASSERT_NE(troll, INVALID_HANDLE_VALUE);
+    rig.Apply(Choose(true, true, false, true));
+    CloseHandle(cfg);
+    CloseHandle(troll);
+    EXPECT_TRUE(rig.result.sceneryChecked);
+    EXPECT_EQ(rig.result.causes, (std::vector<Cause>{Cause::SceneryInUse, Cause::ConfigInUse}));
+    EXPECT_EQ(rig.messages.shown.back().kind, MessageKind::Error);
+    EXPECT_EQ(rig.LastReport(),
+              "nach " + rig.cfg() +
+                  " kann nicht geschrieben werden.\n"
+                  "Scenery files are held open by another program, most likely the simulator: close it and apply "
+                  "again.\n"
+                  "FSX.cfg is held open or being changed by another program, most likely the simulator: close it and "
+                  "apply again.\n"
+                  "Some scenery files could not be switched:\n"
+                  "1 file still inactive: Troll_stat");
+}
+
 TEST(Apply, UnwritableConfigurationFileStopsBeforeLod85) {
     enum Fault { FolderMissing, HeldOpen, ReadOnly, NoPath };
     const std::vector<Cause> causes[] = {{}, {Cause::ConfigInUse}, {Cause::ConfigReadOnly}, {Cause::AppDataMissing}};

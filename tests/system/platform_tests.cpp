@@ -7,6 +7,8 @@
 #include "platform/win32.h"
 #include "support/wine_env.h"
 
+#include <tlhelp32.h>
+
 namespace {
 
 using testing::ElementsAre;
@@ -390,6 +392,104 @@ TEST_F(Files, StoreRefusesAndLeavesEverythingAsItWas) {
     EXPECT_EQ(ReadBytes(At("readonly.cfg")), "kept");
     EXPECT_EQ(ReadBytes(At("held.cfg")), "held");
     EXPECT_TRUE(GetFileAttributesA(At("readonly.cfg").c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
+// Some other process that runs now.
+DWORD AnotherRunningProcess() {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    DWORD id = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more && !id; more = Process32Next(snapshot, &entry))
+        if (entry.th32ProcessID != 0 && entry.th32ProcessID != GetCurrentProcessId()) id = entry.th32ProcessID;
+    CloseHandle(snapshot);
+    return id;
+}
+
+// A crash between writing the temporary file and the replace leaves it beside FSX.cfg; the
+// next write removes it, and nothing that is not ours or may still be in use.
+TEST_F(Files, StoreRemovesOnlyLeftoversOfOursThatNoRunningInstanceHolds) {
+    const DWORD live = AnotherRunningProcess();
+    ASSERT_NE(live, 0u);
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"FSX.cfg.ZorvantaConfig-4000000001.tmp", true},  // no process has that id
+        {"fsx.CFG.zorvantaconfig-4000000005.TMP", true},
+        {"FSX.cfg.ZorvantaConfig-" + std::to_string(live) + ".tmp", false},  // its writer may still run
+        {"FSX.cfg.ZorvantaConfig-4000000009.tmp", false},  // held open below
+        {"zvt12AB.tmp", false},
+        {"FSX.cfg.bak", false},
+        {"Other.cfg.ZorvantaConfig-4000000001.tmp", false},
+    };
+    WriteBytes(At("FSX.cfg"), "old");
+    for (const Case& c : cases) WriteBytes(At(c.name), "leftover");
+    const HANDLE held = CreateFileA(At("FSX.cfg.ZorvantaConfig-4000000009.tmp").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(fs_.Store(At("FSX.cfg"), "new", "old"));
+    CloseHandle(held);
+    EXPECT_EQ(ReadBytes(At("FSX.cfg")), "new");
+    for (const Case& c : cases) EXPECT_EQ(Exists(At(c.name)), !c.removed) << c.name;
+
+    // Without FSX.cfg a leftover may be the only copy of it: kept.
+    DeleteFileA(At("FSX.cfg").c_str());
+    EXPECT_TRUE(fs_.Store(At("FSX.cfg"), "created", std::nullopt));
+    EXPECT_TRUE(Exists(At("FSX.cfg.ZorvantaConfig-4000000009.tmp")));
+}
+
+// The temporary file is named after the file and this process: a folder of that name in the
+// way makes the write fail, and everything stays as it was.
+TEST_F(Files, StoreWritesItsTemporaryFileUnderOurName) {
+    WriteBytes(At("FSX.cfg"), "old");
+    const std::string temp = At("FSX.cfg.ZorvantaConfig-" + std::to_string(GetCurrentProcessId()) + ".tmp");
+    EXPECT_EQ(zorvanta::TempPathFor(At("FSX.cfg"), GetCurrentProcessId()), temp);
+    ASSERT_TRUE(CreateDirectoryA(temp.c_str(), nullptr));
+    EXPECT_FALSE(fs_.Store(At("FSX.cfg"), "new", "old"));
+    EXPECT_EQ(ReadBytes(At("FSX.cfg")), "old");
+    RemoveDirectoryA(temp.c_str());
+    EXPECT_TRUE(fs_.Store(At("FSX.cfg"), "new", "old"));
+    EXPECT_THAT(FileNames(folder_.path()), ElementsAre("FSX.cfg"));
+}
+
+// Characters outside the ANSI code page become "?" or a best-fit look-alike, which may name
+// another folder that exists.
+TEST(AnsiPaths, NamesOutsideTheCodePageAreNotHeld) {
+    if (GetACP() != 1252) GTEST_SKIP() << "code page " << GetACP();
+    struct Case {
+        const wchar_t* path;
+        bool held;
+    };
+    const Case cases[] = {
+        {L"C:\\Flight\\Zorvanta\\", true},
+        {L"C:\\Fl\xFC" L"ge\\\x152uvre\\", true},        // u umlaut and OE are in code page 1252
+        {L"C:\\\x141\xF3" L"d\x17A\\", false},            // L with stroke, z with acute: best fit "L\xF3dz"
+        {L"C:\\\xFF26\xFF33\xFF38\\", false},             // full-width letters: best fit "FSX"
+        {L"C:\\\x41C\x43E\x441\x43A\x432\x430\\", false},  // Cyrillic: "?"
+        {L"", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zorvanta::win32::AnsiHolds(c.path), c.held) << c.held;
+
+    // The danger for real: the ANSI form of one folder's name is another existing folder.
+    TempFolder folder("ansi");
+    std::wstring wide;
+    for (char ch : folder.path()) wide += static_cast<wchar_t>(static_cast<unsigned char>(ch));
+    ASSERT_TRUE(CreateDirectoryW((wide + L"\x141\xF3" L"d\x17A").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((folder.path() + "L\xF3" "dz").c_str(), nullptr));
+    WriteBytes(folder.path() + "L\xF3" "dz\\config.ini", "[General]\r\nVersion=FSX\r\n");
+    char ansi[MAX_PATH];
+    const std::wstring polish = wide + L"\x141\xF3" L"d\x17A\\config.ini";
+    WideCharToMultiByte(CP_ACP, 0, polish.c_str(), -1, ansi, sizeof ansi, nullptr, nullptr);
+    EXPECT_EQ(ReadBytes(ansi), "[General]\r\nVersion=FSX\r\n");  // the look-alike's file
+    EXPECT_FALSE(zorvanta::win32::AnsiHolds(polish));
+    RemoveDirectoryW((wide + L"\x141\xF3" L"d\x17A").c_str());  // the ANSI calls cannot name it
+
+    // This test's own folder and APPDATA are plain.
+    const zorvanta::PathForms forms = zorvanta::win32::ReadPathForms();
+    EXPECT_TRUE(forms.programFolderHeld);
+    EXPECT_TRUE(forms.appDataHeld);
 }
 
 TEST(SystemState, ListsRunningProgramsAndKnowsTheSessionsUser) {
