@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/control_ids.h"
@@ -88,6 +89,93 @@ TEST(Report, GroupedSceneryReportStaysWellInsideA768PixelScreen) {
         PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
         EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
     }
+}
+
+// A visible top-level window of a class in a process.
+HWND TopLevelOf(DWORD pid, const char* className) {
+    struct Search {
+        DWORD pid;
+        const char* className;
+        HWND found;
+    } search{pid, className, nullptr};
+    EnumWindows(
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(h, &owner);
+            char cls[64] = {};
+            GetClassNameA(h, cls, sizeof cls);
+            if (owner != s->pid || !IsWindowVisible(h) || std::string(cls) != s->className) return TRUE;
+            s->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND DescendantById(HWND parent, int id) {
+    std::pair<int, HWND> search{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<std::pair<int, HWND>*>(p);
+            if (GetDlgCtrlID(h) != s->first) return TRUE;
+            s->second = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// Started from a folder whose ANSI form is a look-alike of another installation's folder: the
+// program says so before anything is touched and Apply stays off.
+TEST(StartupPaths, AFolderNameOutsideTheCodePageSwitchesApplyOff) {
+    if (GetACP() != 1252) GTEST_SKIP() << "code page " << GetACP();
+    gui::MouseMove(0, 0);
+    Installation source("FSX");
+    testenv::TempFolder parent("paths");
+    const std::wstring polish = Wide(parent.path()) + L"\x141\xF3" L"d\x17A\\";  // best fit "L\xF3dz"
+    ASSERT_TRUE(CreateDirectoryW(polish.c_str(), nullptr));
+    const std::wstring program = polish + L"ZorvantaConfig.exe";
+    ASSERT_TRUE(CopyFileW(Wide(source.Program()).c_str(), program.c_str(), FALSE));
+    const std::string lookAlike = parent.path() + "L\xF3" "dz\\";
+    ASSERT_TRUE(CreateDirectoryA(lookAlike.c_str(), nullptr));
+    testenv::WriteBytes(lookAlike + "config.ini", "[General]\r\nVersion=FSX\r\n");
+
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::wstring cmdline = L"\"" + program + L"\"";
+    ASSERT_TRUE(CreateProcessW(program.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               Wide(parent.path()).c_str(), &si, &pi));
+    CloseHandle(pi.hThread);
+    HWND box = nullptr;
+    EXPECT_TRUE(gui::WaitUntil([&] { return (box = TopLevelOf(pi.dwProcessId, "#32770")) != nullptr; }, 10000));
+    if (box) {
+        const gui::BoxContents contents = gui::ReadBox(box);
+        EXPECT_EQ(contents.text.rfind("The name of the add-on's folder holds characters that this program cannot use", 0),
+                  0u)
+            << contents.text;
+        EXPECT_NE(contents.text.find("Apply is switched off"), std::string::npos);
+        EXPECT_TRUE(gui::ShowsStopIcon(contents));
+        PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    }
+    HWND main = nullptr;
+    EXPECT_TRUE(gui::WaitUntil([&] { return (main = TopLevelOf(pi.dwProcessId, "TForm1")) != nullptr; }, 10000));
+    if (main) {
+        const HWND apply = DescendantById(main, IDC_BUTTON1);
+        ASSERT_TRUE(apply);
+        EXPECT_FALSE(IsWindowEnabled(apply)) << "Apply must stay off";
+    }
+    TerminateProcess(pi.hProcess, 1);
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hProcess);
+    // The look-alike installation was only read.
+    EXPECT_EQ(testenv::FileNames(lookAlike), std::vector<std::string>{"config.ini"});
+    DeleteFileW(program.c_str());
+    RemoveDirectoryW(polish.c_str());
 }
 
 }  // namespace

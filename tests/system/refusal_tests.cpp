@@ -95,7 +95,7 @@ TEST_F(Refusals, ReadOnlyFsxFolderLeavesFsxCfgAsItWasAndSaysToRunAsAdministrator
     EXPECT_EQ(result.error, "nach " + cfg() + " kann nicht geschrieben werden");
     EXPECT_EQ(result.causes, std::vector<Cause>{Cause::ConfigDenied});
     EXPECT_EQ(report_, "nach " + cfg() + " kann nicht geschrieben werden.\nWindows refused write access to FSX.cfg: " +
-                           kRunAsAdmin);
+                           kRunAsAdmin + "\nAll scenery files are as chosen.");
     EXPECT_EQ(testenv::ReadBytes(cfg()), kCfg);
     EXPECT_EQ(testenv::FileNames(fsxFolder()), std::vector<std::string>{"FSX.cfg"}) << "no temporary file";
     EXPECT_EQ(Value("Lights"), "false");
