@@ -52,7 +52,7 @@ TEST_F(EmbeddedManifestTest, DeclaresWindows7To11AndNothingOlder) {
         "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
         "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"};
     std::set<std::string> declared;
-    const std::regex supported(R"(<supportedOS\s+Id\s*=\s*"([^"]*)"\s*/>)");
+    const std::regex supported(R"re(<supportedOS\s+Id\s*=\s*"([^"]*)"\s*/>)re");
     for (auto it = std::sregex_iterator(manifest_.begin(), manifest_.end(), supported); it != std::sregex_iterator();
          ++it) {
         std::string id = (*it)[1];
