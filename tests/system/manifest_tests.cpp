@@ -38,7 +38,8 @@ protected:
     void SetUp() override {
         const auto text = EmbeddedManifest(ProgramPath());
         ASSERT_TRUE(text) << "no manifest resource in " << ProgramPath();
-        manifest_ = *text;
+        // Comments say what is left out and why; only the elements count.
+        manifest_ = std::regex_replace(*text, std::regex("<!--[\\s\\S]*?-->"), "");
     }
     bool Has(const std::string& pattern) const {
         return std::regex_search(manifest_, std::regex(pattern, std::regex::icase));
@@ -62,7 +63,7 @@ TEST_F(EmbeddedManifestTest, DeclaresWindows7To11AndNothingOlder) {
     EXPECT_EQ(declared, expected);
     // Windows reads them only inside compatibility/application in its own namespace.
     EXPECT_TRUE(Has(R"(<compatibility\s+xmlns="urn:schemas-microsoft-com:compatibility\.v1"\s*>\s*)"
-                    R"(<application>(\s|<!--[^>]*-->|<supportedOS[^>]*/>)*</application>\s*</compatibility>)"))
+                    R"(<application>(\s|<supportedOS[^>]*/>)*</application>\s*</compatibility>)"))
         << manifest_;
 }
 
