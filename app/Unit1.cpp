@@ -98,9 +98,6 @@ bool TForm1::Create(HINSTANCE instance) {
 }
 
 void TForm1::CreateControls() {
-    // Only for the tool tip; the window works without it.
-    zorvanta::win32::InitSystemCommonControls(ICC_WIN95_CLASSES);
-
     for (const Row& row : kLayout) {
         if (!row.member) continue;
         HWND parent = row.parent ? this->*row.parent : Handle_;
@@ -169,11 +166,17 @@ void TForm1::CreateControls() {
             SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         if (row.kind == Kind::GlyphButton) abortGlyph_ = gdi::LoadBitmapResource(instance_, row.picture);
-        if (row.kind == Kind::GroupBox || row.kind == Kind::RadioButton) Subclass(h);
+        if (row.kind == Kind::GroupBox || row.kind == Kind::RadioButton || row.id == IDC_IMAGE2) Subclass(h);
         if (row.kind == Kind::RadioButton && row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
     }
+}
 
-    // The close picture's tool tip.
+// The close picture's tool tip, made when the pointer first comes over the picture: loading
+// comctl32 for it at start-up would delay the first paint. The window works without it.
+void TForm1::CreateToolTip(HWND picture) {
+    if (toolTipTried_) return;
+    toolTipTried_ = true;
+    if (!zorvanta::win32::InitSystemCommonControls(ICC_WIN95_CLASSES)) return;
     toolTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle_, nullptr, instance_, nullptr);
     if (!toolTip_) return;
@@ -181,7 +184,7 @@ void TForm1::CreateControls() {
     tool.cbSize = TTTOOLINFOA_V2_SIZE;  // also understood by the common controls before version 6
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = Handle_;
-    tool.uId = reinterpret_cast<UINT_PTR>(Image2);
+    tool.uId = reinterpret_cast<UINT_PTR>(picture);
     tool.lpszText = const_cast<char*>(RowOf(IDC_IMAGE2)->caption);
     SendMessageA(toolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
@@ -499,9 +502,9 @@ bool TForm1::OnSetCursor(HWND control, UINT hitTest) {
 }
 
 bool TForm1::OnCommand(int id, HWND control, UINT code) {
-    if (code != BN_CLICKED || !control) return false;  // STN_CLICKED is the same code
+    // The close picture's STN_CLICKED (the same code) comes on the press: it clicks on the release.
+    if (code != BN_CLICKED || !control || id == IDC_IMAGE2) return false;
     switch (id) {
-        case IDC_IMAGE2: RunHandler([&] { Image2Click(control); }); return true;
         case IDC_BITBTN2: RunHandler([&] { BitBtn2Click(control); }); return true;
         case IDC_BUTTON1: RunHandler([&] { Button1Click(control); }); return true;
         default: return false;
@@ -603,7 +606,8 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// Group boxes and radio buttons keep the procedure of their class, with this one in front of it.
+// Group boxes, radio buttons and the close picture keep the procedure of their class, with this
+// one in front of it.
 // The only place that knows how that is done.
 void TForm1::Subclass(HWND control) { zorvanta::win32::Subclass(control, ControlProc, 0); }
 
@@ -613,6 +617,10 @@ LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     if (!self || !row) return zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
     if (row->kind == Kind::GroupBox) {
         if (const std::optional<LRESULT> result = self->GroupBoxMessage(hwnd, msg, wParam, lParam)) return *result;
+        return zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
+    }
+    if (row->id == IDC_IMAGE2) {
+        if (const std::optional<LRESULT> result = self->ClosePictureMessage(hwnd, msg, wParam, lParam)) return *result;
         return zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
     }
     // A radio button's MouseDown handler runs after the button's own handling (which checks it on a
@@ -633,6 +641,42 @@ std::optional<LRESULT> TForm1::GroupBoxMessage(HWND groupBox, UINT msg, WPARAM w
         case WM_CTLCOLORBTN:
         case WM_COMMAND:
             return HandleMessage(msg, wParam, lParam);
+        default:
+            return std::nullopt;
+    }
+}
+
+// The close picture acts as a push button: it captures the mouse on a left press and clicks
+// when the button is released over it, wherever the pointer went meanwhile.
+std::optional<LRESULT> TForm1::ClosePictureMessage(HWND picture, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_MOUSEMOVE:
+            if (!toolTipTried_) {
+                CreateToolTip(picture);
+                // From now on the tool tip sees the picture's mouse messages itself; this one it is given.
+                MSG move{picture, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+                GetCursorPos(&move.pt);
+                if (toolTip_) SendMessageA(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+            }
+            return std::nullopt;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            closePressed_ = true;
+            SetCapture(picture);
+            return 0;
+        case WM_LBUTTONUP: {
+            if (!closePressed_) return 0;
+            closePressed_ = false;
+            RECT r;
+            GetClientRect(picture, &r);
+            const bool over = PtInRect(&r, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            ReleaseCapture();
+            if (over) RunHandler([&] { Image2Click(picture); });
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+            closePressed_ = false;  // taken away, e.g. by a message box: no click
+            return 0;
         default:
             return std::nullopt;
     }

@@ -98,7 +98,8 @@ private:
     static TForm1* FromHandle(HWND window);
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    // Group boxes and radio buttons keep their own procedure, with ControlProc in front of it.
+    // Group boxes, radio buttons and the close picture keep their own procedure, with ControlProc
+    // in front of it.
     void Subclass(HWND control);
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR);
 
@@ -120,6 +121,8 @@ private:
     // A group box's own messages; nothing for default handling.
     std::optional<LRESULT> GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam);
     void OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc);
+    std::optional<LRESULT> ClosePictureMessage(HWND picture, UINT msg, WPARAM wParam, LPARAM lParam);
+    void CreateToolTip(HWND picture);
     void OnRadioMouseDown(HWND radio, TMouseButton button, WPARAM keys, POINT pt);
 
     void CreateControls();
@@ -140,8 +143,10 @@ private:
     HWND Handle_ = nullptr;
     HINSTANCE instance_ = nullptr;
     HWND toolTip_ = nullptr;
+    bool toolTipTried_ = false;
     HWND lastFocus_ = nullptr;
     bool pressedOnBackground_ = false;
+    bool closePressed_ = false;  // a left press on the close picture, not yet released
     gdi::OwnedFont defaultFont_;
     gdi::OwnedFont boldFont_;
     gdi::OwnedFont radioFont_;

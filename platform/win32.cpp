@@ -276,20 +276,25 @@ FileResult Win32FileSystem::Store(const std::string& path, const std::string& by
     return {status};
 }
 
+// Owned by the window once it shows. Before that (an error at start-up) an owned box would
+// have no taskbar button and could open behind other programs' windows: it stands alone then,
+// in front of all windows, and keeps the hidden window disabled until it is closed.
+int Win32Messages::Box(const std::string& text, UINT flags) {
+    const HWND owner = owner_ && IsWindowVisible(owner_) ? owner_ : nullptr;
+    flags |= MB_SETFOREGROUND;
+    if (!owner) flags |= MB_TASKMODAL | MB_TOPMOST;
+    return MessageBoxA(owner, text.c_str(), kApplicationTitle, flags);
+}
+
 void Win32Messages::Show(const std::string& text, MessageKind kind) {
-    UINT flags = MB_OK | MB_SETFOREGROUND;
+    UINT flags = MB_OK;
     if (kind == MessageKind::Information) flags |= MB_ICONINFORMATION;
     if (kind == MessageKind::Warning) flags |= MB_ICONWARNING;
     if (kind == MessageKind::Error) flags |= MB_ICONSTOP;
-    if (!owner_) flags |= MB_TASKMODAL;
-    MessageBoxA(owner_, text.c_str(), kApplicationTitle, flags);
+    Box(text, flags);
 }
 
-bool Win32Messages::AskRetry(const std::string& text) {
-    UINT flags = MB_RETRYCANCEL | MB_ICONWARNING | MB_SETFOREGROUND;
-    if (!owner_) flags |= MB_TASKMODAL;
-    return MessageBoxA(owner_, text.c_str(), kApplicationTitle, flags) == IDRETRY;
-}
+bool Win32Messages::AskRetry(const std::string& text) { return Box(text, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY; }
 
 std::vector<std::string> Win32SystemState::RunningProgramNames() {
     // A snapshot names the processes without opening any of them.

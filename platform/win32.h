@@ -49,7 +49,7 @@ public:
                      const std::optional<std::string>& expected) override;
 };
 
-// Message boxes owned by the main window and captioned with the application title.
+// Message boxes captioned with the application title, owned by the main window once it shows.
 class Win32Messages final : public Messages {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }
@@ -57,6 +57,7 @@ public:
     bool AskRetry(const std::string& text) override;
 
 private:
+    int Box(const std::string& text, UINT flags);
     HWND owner_ = nullptr;
 };
 

@@ -151,7 +151,13 @@ TEST(PlantedDll, NeverRunsFromTheProgramsFolderOrTheWorkingFolder) {
         [&] {
             ASSERT_TRUE(app.Main()) << "the main window did not appear";
             gui::Screenshot("planted-dlls-started");
-            EXPECT_TRUE(ToolTipOf(app.Pid())) << "no tool tip window";
+            // The tool tip is made when the pointer first comes over the close picture.
+            const POINT close = app.ScreenCenter(IDC_IMAGE2);
+            gui::MouseMove(close.x - 3, close.y);
+            gui::MouseMove(close.x, close.y);
+            EXPECT_TRUE(gui::WaitUntil([&] { return ToolTipOf(app.Pid()) != nullptr; }, 3000))
+                << "no tool tip window";
+            gui::MouseMove(0, 0);
             app.PostPress(IDC_RADIO_SEASON_LATE, 1);
             EXPECT_TRUE(app.Checked(IDC_RADIO_SEASON_LATE));
             EXPECT_FALSE(app.Text(IDC_LABEL_MSG).empty());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/control_ids.h"
 #include "core/plan.h"
@@ -549,6 +550,80 @@ TEST(StartUp, NonTextStoredValueIsReportedThenTheWindowOpensWithTheDefault) {
     }
 }
 
+// A window of the test's own process, in front of everything and active, as another program's
+// window would be when the pilot starts the tool and turns to something else.
+class WindowInFront {
+public:
+    WindowInFront() {
+        const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+        hwnd_ = CreateWindowExA(0, "STATIC", "in front", WS_POPUP | WS_VISIBLE | WS_BORDER, w / 8, h / 8, w * 3 / 4,
+                                h * 3 / 4, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetForegroundWindow(hwnd_);
+        Pump();
+    }
+    ~WindowInFront() { DestroyWindow(hwnd_); }
+    WindowInFront(const WindowInFront&) = delete;
+    WindowInFront& operator=(const WindowInFront&) = delete;
+    HWND get() const { return hwnd_; }
+    static void Pump() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+
+private:
+    HWND hwnd_;
+};
+
+// Whether a lies above b in the Z order of the top-level windows.
+bool Above(HWND a, HWND b) {
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (h == a) return true;
+        if (h == b) return false;
+    }
+    return false;
+}
+
+TEST(StartUp, ErrorReportWhileTheWindowIsHiddenComesUpInFrontWithATaskbarButton) {
+    gui::MouseMove(0, 0);
+    Installation install("FSX");
+    ProductKey key("FSX", {{"Season", REG_DWORD, std::string("\x01\0\0\0", 4)}});
+    WindowInFront other;
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        WindowInFront::Pump();
+        return GetForegroundWindow() == other.get();
+    })) << "the other window did not come to the front";
+
+    App app(install.Program());
+    const HWND box = app.MessageBoxWindow();
+    ASSERT_TRUE(box) << "no error report";
+    WindowInFront::Pump();
+    gui::Screenshot("error-report-in-front");
+    EXPECT_EQ(gui::Hex(gui::ReadBox(box).text), gui::Hex("Ung\xFCltiger Datentyp f\xFCr 'Season'"));
+    // The taskbar shows a visible window that has no owner and is no tool window: an owned
+    // box's button would be its hidden owner's, which has none.
+    EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr) << "owned by the hidden window";
+    EXPECT_FALSE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(IsWindowVisible(box));
+    // (Windows also makes it topmost, for MB_TOPMOST; Wine 8 ignores that flag.)
+    EXPECT_TRUE(Above(box, other.get())) << "the report lies behind the other window";
+    EXPECT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == box; }, 3000)) << "not the active window";
+    // The hidden window takes no input until the report is closed.
+    const HWND hidden = FindWindowA("TForm1", nullptr);
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(IsWindowEnabled(hidden));
+
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(app.Main()) << "no window after the error report";
+    EXPECT_TRUE(gui::WaitUntil([&] { return IsWindowEnabled(app.Main()); }, 3000));
+
+    // Once the window shows, its reports are owned by it again.
+    app.PostClick(IDC_BUTTON1);
+    const HWND report = app.MessageBoxWindow();
+    ASSERT_TRUE(report) << "no report after an apply";
+    EXPECT_EQ(GetWindow(report, GW_OWNER), app.Main());
+    PostMessageA(GetDlgItem(report, IDOK), BM_CLICK, 0, 0);
+}
+
 // ---- Apply -----------------------------------------------------------------------------------
 
 // The scenery names (lower case) that a complete apply of these choices leaves.
@@ -717,6 +792,51 @@ TEST(Closing, CloseButtonAndClosePictureEndTheProgramWithoutChangingAnything) {
         EXPECT_EQ(StoredText("FSX", "LOD85"), "false");
         EXPECT_EQ(cfg.Read(), std::optional<std::string>("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n"));
     }
+}
+
+// The close picture acts as a push button: it closes on the release over it, after a press on
+// it, wherever the pointer went in between.
+TEST(Closing, ClosePictureClosesOnlyWhenTheButtonIsReleasedOverIt) {
+    struct Gesture {
+        const char* name;
+        std::vector<POINT> movesWhileHeld;  // offsets from the picture's centre
+        bool closes;
+    };
+    const Gesture cases[] = {
+        {"released outside", {{-60, 0}, {-60, 40}}, false},
+        {"left and came back", {{-60, 0}, {-60, 40}, {0, 0}}, true},
+        {"released at once", {}, true},
+    };
+    gui::MouseMove(0, 0);
+    for (const Gesture& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation install("FSX");
+        App app(install.Program());
+        ASSERT_TRUE(app.Main());
+        const RECT before = app.MainScreenRect();
+        const POINT p = app.ScreenCenter(IDC_IMAGE2);
+        ASSERT_TRUE(gui::MouseMove(p.x, p.y));
+        ASSERT_TRUE(gui::MouseDown(1));
+        app.SettleInput();
+        EXPECT_TRUE(app.Running()) << "closed on the press";
+        for (const POINT& d : c.movesWhileHeld) ASSERT_TRUE(gui::MouseMove(p.x + d.x, p.y + d.y));
+        ASSERT_TRUE(gui::MouseUp(1));
+        app.SettleInput();
+        if (c.closes) {
+            const auto code = app.WaitExit(5000);
+            ASSERT_TRUE(code) << "the program did not end";
+            EXPECT_EQ(*code, 0u);
+            continue;
+        }
+        EXPECT_FALSE(app.WaitExit(500)) << "closed although released outside";
+        // Neither a drag nor a stuck press: the window stays put, and a click still closes it.
+        const RECT after = app.MainScreenRect();
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.top, before.top);
+        ASSERT_TRUE(gui::MouseClick(p.x, p.y, 1));
+        EXPECT_TRUE(app.WaitExit(5000)) << "a click after the cancelled press did not close";
+    }
+    gui::MouseMove(0, 0);
 }
 
 // ---- Dragging (real X input) -----------------------------------------------------------------

@@ -100,8 +100,11 @@ TEST_F(WindowInProcess, HandCursorOverTheCloseControlsOnly) {
     }
 }
 
-// The tool tip's classes come from the system folder's comctl32, which the program loads itself.
+// The tool tip's classes come from the system folder's comctl32, which the program loads itself
+// when the pointer first comes over the close picture, not at start-up.
 TEST_F(WindowInProcess, CommonControlsComeFromTheSystemFolder) {
+    EXPECT_EQ(GetModuleHandleA("comctl32.dll"), nullptr) << "loaded at start-up";
+    SendMessageA(Find(IDC_IMAGE2), WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
     const HMODULE comctl32 = GetModuleHandleA("comctl32.dll");
     ASSERT_NE(comctl32, nullptr) << "comctl32 is not loaded";
     char path[MAX_PATH] = {}, system[MAX_PATH] = {};

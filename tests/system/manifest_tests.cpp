@@ -1,0 +1,90 @@
+// The manifest embedded in the built program, read back from the exe: the Windows versions it
+// declares, the rights it asks for, and what it must leave out.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+
+namespace {
+
+std::string ProgramPath() {
+    std::string p = ZV_PROGRAM;
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    return p;
+}
+
+// The RT_MANIFEST resource 1 of the exe, or nothing.
+std::optional<std::string> EmbeddedManifest(const std::string& exe) {
+    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module) return std::nullopt;
+    std::optional<std::string> text;
+    if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */)) {
+        HGLOBAL loaded = LoadResource(module, found);
+        if (const void* data = loaded ? LockResource(loaded) : nullptr)
+            text.emplace(static_cast<const char*>(data), SizeofResource(module, found));
+    }
+    FreeLibrary(module);
+    return text;
+}
+
+class EmbeddedManifestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto text = EmbeddedManifest(ProgramPath());
+        ASSERT_TRUE(text) << "no manifest resource in " << ProgramPath();
+        // Comments say what is left out and why; only the elements count.
+        manifest_ = std::regex_replace(*text, std::regex("<!--[\\s\\S]*?-->"), "");
+    }
+    bool Has(const std::string& pattern) const {
+        return std::regex_search(manifest_, std::regex(pattern, std::regex::icase));
+    }
+    std::string manifest_;
+};
+
+TEST_F(EmbeddedManifestTest, DeclaresWindows7To11AndNothingOlder) {
+    // Windows 7, 8, 8.1 and 10/11, as Windows defines them.
+    const std::set<std::string> expected = {
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"};
+    std::set<std::string> declared;
+    const std::regex supported(R"re(<supportedOS\s+Id\s*=\s*"([^"]*)"\s*/>)re");
+    for (auto it = std::sregex_iterator(manifest_.begin(), manifest_.end(), supported); it != std::sregex_iterator();
+         ++it) {
+        std::string id = (*it)[1];
+        for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(declared.insert(id).second) << "declared twice: " << id;
+    }
+    EXPECT_EQ(declared, expected);
+    // Windows reads them only inside compatibility/application in its own namespace.
+    EXPECT_TRUE(Has(R"(<compatibility\s+xmlns="urn:schemas-microsoft-com:compatibility\.v1"\s*>\s*)"
+                    R"(<application>(\s|<supportedOS[^>]*/>)*</application>\s*</compatibility>)"))
+        << manifest_;
+}
+
+TEST_F(EmbeddedManifestTest, RunsAsInvokerWithoutCommonControls6OrDpiAwareness) {
+    EXPECT_TRUE(Has(R"(<requestedExecutionLevel\s+level="asInvoker"\s+uiAccess="false"\s*/>)")) << manifest_;
+    EXPECT_FALSE(Has("requireAdministrator|highestAvailable"));
+    EXPECT_FALSE(Has("Microsoft\\.Windows\\.Common-Controls")) << "themed group boxes lose their caption colours";
+    EXPECT_FALSE(Has("dpiAware")) << "the layout is fixed at 96 dpi";
+}
+
+TEST_F(EmbeddedManifestTest, TheLoaderAcceptsIt) {
+    // The same parse the loader does when the program starts.
+    const std::string exe = ProgramPath();
+    ACTCTXA context{};
+    context.cbSize = sizeof context;
+    context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    context.lpSource = exe.c_str();
+    context.lpResourceName = MAKEINTRESOURCEA(1);
+    const HANDLE handle = CreateActCtxA(&context);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    ReleaseActCtx(handle);
+}
+
+}  // namespace
