@@ -1,6 +1,7 @@
 #include "common/reliability.h"
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 
 #include "common/doubles.h"
@@ -145,6 +146,31 @@ const std::set<std::string> kAwaitingLineEdit = {
     "LOD_RADIUS twice in TERRAIN",
     "key in both TERRAIN sections",
 };
+
+void PrintTo(const CfgShape& shape, std::ostream* os) { *os << shape.name; }
+
+std::string Difference(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return {};
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    const auto excerpt = [at](const std::string& s) {
+        std::string out;
+        for (std::size_t i = at > 20 ? at - 20 : 0; i < s.size() && i < at + 40; ++i) {
+            const unsigned char c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x20 && c < 0x7F && c != '\\') {
+                out += static_cast<char>(c);
+            } else {
+                static const char kHex[] = "0123456789ABCDEF";
+                out += "\\x";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            }
+        }
+        return out;
+    };
+    return "differ at byte " + std::to_string(at) + " of " + std::to_string(actual.size()) + " (expected " +
+           std::to_string(expected.size()) + ")\n  actual:   " + excerpt(actual) + "\n  expected: " + excerpt(expected);
+}
 
 bool AwaitingLineEdit(const CfgShape& shape) { return kAwaitingLineEdit.count(shape.name) > 0; }
 

@@ -3,6 +3,7 @@
 // the exact bytes expected after an apply, random scenery faults, random choices, and the
 // checks of one apply summed up as figures.
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <random>
@@ -33,6 +34,13 @@ struct CfgShape {
 };
 
 const std::vector<CfgShape>& CfgShapes();
+
+// googletest shows a row by its name (the bytes may be a megabyte).
+void PrintTo(const CfgShape& shape, std::ostream* os);
+
+// Where two byte strings part, with a little escaped context of each; empty when equal.
+// googletest's own diff of two 2 MiB files takes too long to be of use.
+std::string Difference(const std::string& actual, const std::string& expected);
 
 // Shapes whose decided behaviour is not in the line edit yet: their failures are reported as
 // skips. Empty this list once the line edit does what these rows expect.

@@ -51,7 +51,7 @@ TEST_P(CfgShapeInMemory, ExactBytesOrRefusedUnchanged) {
     if (AwaitingLineEdit(shape) && (error != expectedError || after != expected))
         GTEST_SKIP() << "awaiting the line edit: " << shape.name;
     EXPECT_EQ(error, expectedError);
-    EXPECT_EQ(after, expected);
+    EXPECT_TRUE(after == expected) << Difference(after, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CfgShapeInMemory, testing::ValuesIn(CfgShapes()), RowName);

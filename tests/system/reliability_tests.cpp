@@ -102,7 +102,7 @@ TEST_P(ConfigurationFileShape, ExactBytesOrRefusedUnchanged) {
     if (testenv::AwaitingLineEdit(shape) && (error != expectedError || after != expected))
         GTEST_SKIP() << "awaiting the line edit: " << shape.name;
     EXPECT_EQ(error, expectedError);
-    EXPECT_EQ(after, expected);
+    EXPECT_TRUE(after == expected) << testenv::Difference(after, expected);
     EXPECT_EQ(now & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY), attributes);
     EXPECT_EQ(testenv::FileNames(appData.path() + "FSX\\"), std::vector<std::string>{"FSX.cfg"});
 }
