@@ -1,6 +1,7 @@
 #include "common/reliability.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ostream>
 #include <sstream>
 
@@ -148,6 +149,12 @@ const std::set<std::string> kAwaitingLineEdit = {
 };
 
 void PrintTo(const CfgShape& shape, std::ostream* os) { *os << shape.name; }
+
+std::string TestNameOf(const CfgShape& shape) {
+    std::string name;
+    for (char c : shape.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
 
 std::string Difference(const std::string& actual, const std::string& expected) {
     if (actual == expected) return {};

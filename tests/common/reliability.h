@@ -37,6 +37,8 @@ const std::vector<CfgShape>& CfgShapes();
 
 // googletest shows a row by its name (the bytes may be a megabyte).
 void PrintTo(const CfgShape& shape, std::ostream* os);
+// The shape's name as a test name may spell it.
+std::string TestNameOf(const CfgShape& shape);
 
 // Where two byte strings part, with a little escaped context of each; empty when equal.
 // googletest's own diff of two 2 MiB files takes too long to be of use.
@@ -94,7 +96,8 @@ struct SceneryDraw {
     int faults = 0;
 };
 
-// Names in any letter case; each file has a fault with the given chance in 1/20ths per kind.
+// Names in any letter case; each file is missing, doubled, held open or shadowed with a chance of
+// 1 in 20 each.
 SceneryDraw DrawScenery(std::mt19937& random);
 
 // Figures over many applies; each must-be-zero counter keeps a note of its first cases.
@@ -132,7 +135,7 @@ void CheckApply(const ApplyObservation& o, Tally& tally);
 std::string TallyFields(const Tally& tally);
 
 // Random applies on an in-memory folder through core, in rounds of four; shapes awaiting the
-// line edit are left out unless asked for.
+// line edit are left out unless asked for, and the 1 MiB shape always (the Wine soak has it).
 Tally RunMemorySoak(std::uint32_t seed, long long applies, bool withAwaiting = false);
 
 }  // namespace testenv

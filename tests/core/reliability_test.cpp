@@ -2,6 +2,10 @@
 // checks against outputs broken on purpose, and a short seeded soak of faulty applies.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+#include <set>
+
 #include "common/doubles.h"
 #include "common/reliability.h"
 
@@ -12,11 +16,7 @@ namespace {
 
 class CfgShapeInMemory : public testing::TestWithParam<CfgShape> {};
 
-std::string RowName(const testing::TestParamInfo<CfgShape>& info) {
-    std::string name;
-    for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
+std::string RowName(const testing::TestParamInfo<CfgShape>& info) { return TestNameOf(info.param); }
 
 }  // namespace
 

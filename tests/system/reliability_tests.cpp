@@ -5,7 +5,6 @@
 // files that are not as chosen.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <random>
 
 #include "core/apply.h"
@@ -40,11 +39,7 @@ namespace {
 
 class ConfigurationFileShape : public testing::TestWithParam<CfgShape> {};
 
-std::string RowName(const testing::TestParamInfo<CfgShape>& info) {
-    std::string name;
-    for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
+std::string RowName(const testing::TestParamInfo<CfgShape>& info) { return testenv::TestNameOf(info.param); }
 
 class HeldFile {
 public:
