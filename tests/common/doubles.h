@@ -28,6 +28,7 @@ public:
     std::string folder;            // the only folder that exists; empty: none
     std::set<std::string> locked;  // lower-case names that cannot be renamed (held open elsewhere)
     std::set<std::string> denied;  // lower-case names whose renames the user's rights refuse
+    std::set<std::string> folders; // lower-case names of sub-folders: never listed, never renamed onto
     int renameCalls = 0;
     bool storeFails = false;
     zorvanta::FileStatus storeFailure = zorvanta::FileStatus::Other;  // why, when storeFails
@@ -53,7 +54,9 @@ public:
         std::string lower;
         for (char c : *source) lower += zorvanta::AsciiLower(c);
         if (denied.count(lower)) return {FileStatus::AccessDenied};
-        if (Find(Bare(to))) return {FileStatus::Exists};
+        std::string target;
+        for (char c : Bare(to)) target += zorvanta::AsciiLower(c);
+        if (Find(Bare(to)) || folders.count(target)) return {FileStatus::Exists};
         if (locked.count(lower)) return {FileStatus::InUse};
         const std::string content = files[*source];
         files.erase(*source);

@@ -1,0 +1,24 @@
+// Random faulty applies under Wine, for scripts/soak.
+// Usage: wine_soak <applies> <seed>. Prints one line of tab-separated
+// figures (see TallyFields) and the first notes of any fault on stderr; exits 1 on a fault.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "support/wine_soak.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <applies> <seed>\n", argv[0]);
+        return 2;
+    }
+    testenv::WineSoakOptions options;
+    options.applies = std::atoll(argv[1]);
+    options.seed = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
+    const auto start = std::chrono::steady_clock::now();
+    const testenv::Tally tally = testenv::RunWineSoak(options);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const std::string& note : tally.notes) std::fprintf(stderr, "%s\n", note.c_str());
+    std::printf("%s\t%.1f\n", testenv::TallyFields(tally).c_str(), seconds);
+    return tally.Clean() ? 0 : 1;
+}
