@@ -364,13 +364,7 @@ Tally RunMemorySoak(std::uint32_t seed, long long applies) {
     std::mt19937 random(seed);
     Tally tally;
     const std::string cfgPath = "C:\\AppData\\Microsoft\\FSX\\FSX.cfg";
-    InstallContext ctx;
-    ctx.installFolder = "C:\\Z\\";
-    ctx.editionText = "FSX";
-    ctx.productKeyName = "Zorvanta - FSX";
-    ctx.simEdition = SimEdition::Fsx;
-    ctx.terrainRadiusOffered = ctx.terrainRadiusWritten = true;
-    ctx.simConfigPath = cfgPath;
+    const InstallContext ctx = ContextFor("C:\\Z\\", "FSX", cfgPath);
     for (long long round = 0; tally.applies < applies; ++round) {
         MemoryFileSystem fs;
         fs.folder = SceneryFolderOf(ctx.installFolder);

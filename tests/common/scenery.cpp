@@ -9,6 +9,20 @@ namespace testenv {
 
 using namespace zorvanta;
 
+InstallContext ContextFor(const std::string& installFolder, const std::string& editionText,
+                          const std::string& simConfigPath) {
+    InstallContext ctx;
+    ctx.installFolder = installFolder;
+    ctx.editionText = editionText;
+    ctx.productKeyName = "Zorvanta - " + editionText;
+    const EditionInfo e = EditionFromText(editionText);
+    ctx.simEdition = e.edition;
+    ctx.terrainRadiusOffered = e.terrainRadiusOffered;
+    ctx.terrainRadiusWritten = e.terrainRadiusWritten;
+    if (e.terrainRadiusWritten) ctx.simConfigPath = simConfigPath;
+    return ctx;
+}
+
 OptionChoices Choose(bool early, bool statics, bool lights, bool lod85) {
     OptionChoices c;
     c.Check(early ? Radio::SeasonEarly : Radio::SeasonLate);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/choices.h"
+#include "core/install_context.h"
 
 namespace testenv {
 
@@ -13,6 +14,11 @@ zorvanta::OptionChoices Choose(bool early, bool statics, bool lights, bool lod85
 
 // The content written for a scenery file, so that no file can be lost or overwritten unseen.
 std::string ContentOf(std::string_view baseName);
+
+// The context start-up derives for an installation of the edition; the FSX.cfg path is kept
+// only where the edition writes it, as start-up does.
+zorvanta::InstallContext ContextFor(const std::string& installFolder, const std::string& editionText,
+                                    const std::string& simConfigPath);
 
 // Files whose state is not what the choices require, as "<name>: <why>" lines; empty when healthy.
 // The state maps each file name in the Scenery folder to its content.

@@ -49,14 +49,7 @@ struct ApplyRig {
 
     explicit ApplyRig(const std::string& edition = "FSX") {
         fs.log = &log;
-        ctx.installFolder = "C:\\Z\\";
-        ctx.editionText = edition;
-        ctx.productKeyName = "Zorvanta - " + edition;
-        const EditionInfo e = EditionFromText(edition);
-        ctx.simEdition = e.edition;
-        ctx.terrainRadiusOffered = e.terrainRadiusOffered;
-        ctx.terrainRadiusWritten = e.terrainRadiusWritten;
-        if (e.terrainRadiusWritten) ctx.simConfigPath = "C:\\AppData\\FSX.cfg";
+        ctx = testenv::ContextFor("C:\\Z\\", edition, "C:\\AppData\\FSX.cfg");
         fs.folder = "C:\\Z\\Scenery\\";
         for (const SceneryFile& f : SceneryFiles()) fs.files[std::string(f.baseName) + ".bgl"] = "x";
         registries.keys.insert("HKLM\\SOFTWARE\\trevalix\\" + ctx.productKeyName + "\\");

@@ -31,13 +31,7 @@ TEST_P(CfgShapeInMemory, ExactBytesOrRefusedUnchanged) {
         fs.storeFails = true;
         fs.storeFailure = FileStatus::ReadOnly;
     }
-    InstallContext ctx;
-    ctx.installFolder = "C:\\Z\\";
-    ctx.editionText = "FSX";
-    ctx.productKeyName = "Zorvanta - FSX";
-    ctx.simEdition = SimEdition::Fsx;
-    ctx.terrainRadiusOffered = ctx.terrainRadiusWritten = true;
-    ctx.simConfigPath = path;
+    const InstallContext ctx = ContextFor("C:\\Z\\", "FSX", path);
     std::vector<std::string> log;
     FakeRegistries registries(log);
     RecordingMessages messages;

@@ -52,13 +52,7 @@ Tally RunWineSoak(const WineSoakOptions& options) {
         Installation inst("FSX");
         TempFolder appData("soak");
         CreateDirectoryA((appData.path() + "FSX").c_str(), nullptr);
-        InstallContext ctx;
-        ctx.installFolder = inst.folder();
-        ctx.editionText = "FSX";
-        ctx.productKeyName = "Zorvanta - FSX";
-        ctx.simEdition = SimEdition::Fsx;
-        ctx.terrainRadiusOffered = ctx.terrainRadiusWritten = true;
-        ctx.simConfigPath = appData.path() + "FSX\\FSX.cfg";
+        const InstallContext ctx = ContextFor(inst.folder(), "FSX", appData.path() + "FSX\\FSX.cfg");
 
         const SceneryDraw draw = DrawScenery(random);
         std::vector<std::unique_ptr<Held>> held;

@@ -35,14 +35,7 @@ struct Rig {
     explicit Rig(const std::string& edition = "FSX", bool withKey = true) : inst(edition, withKey) {
         CreateDirectoryA((appData.path() + "Microsoft").c_str(), nullptr);
         CreateDirectoryA((appData.path() + "Microsoft\\FSX").c_str(), nullptr);
-        ctx.installFolder = inst.folder();
-        ctx.editionText = edition;
-        ctx.productKeyName = "Zorvanta - " + edition;
-        const EditionInfo e = EditionFromText(edition);
-        ctx.simEdition = e.edition;
-        ctx.terrainRadiusOffered = e.terrainRadiusOffered;
-        ctx.terrainRadiusWritten = e.terrainRadiusWritten;
-        if (e.edition == SimEdition::Fsx) ctx.simConfigPath = cfg();
+        ctx = testenv::ContextFor(inst.folder(), edition, cfg());
     }
     std::string cfg() const { return appData.path() + "Microsoft\\FSX\\FSX.cfg"; }
 

@@ -38,12 +38,7 @@ protected:
         for (const char* name : {"Season", "Static", "Lights", "LOD85"}) inst_->key()->SetString(name, "old");
         CreateDirectoryA(fsxFolder().c_str(), nullptr);
         testenv::WriteBytes(cfg(), kCfg);
-        ctx_.installFolder = inst_->folder();
-        ctx_.editionText = "FSX";
-        ctx_.productKeyName = "Zorvanta - FSX";
-        ctx_.simEdition = SimEdition::Fsx;
-        ctx_.terrainRadiusWritten = true;
-        ctx_.simConfigPath = cfg();
+        ctx_ = testenv::ContextFor(inst_->folder(), "FSX", cfg());
         sceneryBefore_ = inst_->SceneryState();
     }
 

@@ -66,13 +66,7 @@ TEST_P(ConfigurationFileShape, ExactBytesOrRefusedUnchanged) {
     Installation inst("FSX");
     testenv::TempFolder appData("cfg");
     CreateDirectoryA((appData.path() + "FSX").c_str(), nullptr);
-    InstallContext ctx;
-    ctx.installFolder = inst.folder();
-    ctx.editionText = "FSX";
-    ctx.productKeyName = "Zorvanta - FSX";
-    ctx.simEdition = SimEdition::Fsx;
-    ctx.terrainRadiusOffered = ctx.terrainRadiusWritten = true;
-    ctx.simConfigPath = appData.path() + "FSX\\FSX.cfg";
+    const InstallContext ctx = testenv::ContextFor(inst.folder(), "FSX", appData.path() + "FSX\\FSX.cfg");
     testenv::WriteBytes(ctx.simConfigPath, shape.content);
     DWORD attributes = 0;
     if (shape.setup == CfgSetup::ReadOnly) attributes = FILE_ATTRIBUTE_READONLY;
