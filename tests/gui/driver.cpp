@@ -333,6 +333,11 @@ void App::PostClick(int id) {
     PostMessageA(Control(id), BM_CLICK, 0, 0);
 }
 
+HWND App::Apply() {
+    PostClick(IDC_BUTTON1);  // posted: the handler ends in a modal box
+    return MessageBoxWindow();
+}
+
 void App::Settle() {
     // A sent message is handled before posted ones, so one round trip is not enough: each
     // round trip after the first lets the program take at least one more posted message.

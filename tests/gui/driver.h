@@ -126,6 +126,8 @@ public:
     // Mouse messages posted straight to a control, at its centre (or at a client point).
     void PostPress(int id, int button, std::optional<POINT> releaseAt = std::nullopt);
     void PostClick(int id);  // BM_CLICK
+    // Presses "Apply current settings" and waits for the box its handler ends in.
+    HWND Apply();
     // Lets the program handle what was posted and sent so far.
     void Settle();
     // The same after real X input, which reaches the program a little later.

@@ -162,8 +162,7 @@ TEST(PlantedDll, NeverRunsFromTheProgramsFolderOrTheWorkingFolder) {
             EXPECT_TRUE(app.Checked(IDC_RADIO_SEASON_LATE));
             EXPECT_FALSE(app.Text(IDC_LABEL_MSG).empty());
             EXPECT_TRUE(app.Visible(IDC_PANEL_SEASON_LATE));
-            app.PostClick(IDC_BUTTON1);
-            const HWND box = app.MessageBoxWindow();
+            const HWND box = app.Apply();
             ASSERT_TRUE(box) << "no report after apply";
             EXPECT_EQ(gui::ReadBox(box).text, "Change settings successful!");
             PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);

@@ -70,8 +70,7 @@ TEST(Report, GroupedSceneryReportStaysWellInsideA768PixelScreen) {
         c.setup(install.SceneryFolder(), install.SceneryNames());
         App app(install.Program());
         ASSERT_TRUE(app.Main());
-        app.PostClick(IDC_BUTTON1);  // posted: the handler ends in a modal box
-        const HWND box = app.MessageBoxWindow();
+        const HWND box = app.Apply();
         ASSERT_TRUE(box) << "no report after apply";
         const gui::BoxContents contents = gui::ReadBox(box);
         const std::string first = "Some scenery files could not be switched:\n";

@@ -617,8 +617,7 @@ TEST(StartUp, ErrorReportWhileTheWindowIsHiddenComesUpInFrontWithATaskbarButton)
     EXPECT_TRUE(gui::WaitUntil([&] { return IsWindowEnabled(app.Main()); }, 3000));
 
     // Once the window shows, its reports are owned by it again.
-    app.PostClick(IDC_BUTTON1);
-    const HWND report = app.MessageBoxWindow();
+    const HWND report = app.Apply();
     ASSERT_TRUE(report) << "no report after an apply";
     EXPECT_EQ(GetWindow(report, GW_OWNER), app.Main());
     PostMessageA(GetDlgItem(report, IDOK), BM_CLICK, 0, 0);
@@ -652,11 +651,6 @@ void Choose(App& app, const std::vector<Radio>& radios) {
 }
 
 // Presses "Apply current settings" and returns the report box (still open).
-HWND Apply(App& app) {
-    app.PostClick(IDC_BUTTON1);  // posted: the handler ends in a modal box
-    return app.MessageBoxWindow();
-}
-
 std::string StoredText(const std::string& edition, const char* name) {
     const auto v = gui::ReadProductValue(edition, name);
     if (!v) return "<absent>";
@@ -695,7 +689,7 @@ TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
         const OptionChoices chosen = app.Choices();
         ASSERT_EQ(gui::Describe(chosen), gui::Describe(gui::ChoicesOf(round.choose)));
 
-        const HWND box = Apply(app);
+        const HWND box = app.Apply();
         ASSERT_TRUE(box) << "no report after apply";
         if (n == 1) gui::Screenshot("apply-success-report");
         const gui::BoxContents contents = gui::ReadBox(box);
@@ -739,7 +733,7 @@ TEST(Apply, WithoutTheProductKeyReportsTheFailedWriteAndWorksOn) {
     gui::DeleteProductKey(edition);
     App app(install.Program());
     ASSERT_TRUE(app.Main());
-    const HWND box = Apply(app);
+    const HWND box = app.Apply();
     ASSERT_TRUE(box) << "no report after apply";
     const gui::BoxContents contents = gui::ReadBox(box);
     EXPECT_EQ(contents.caption, gui::kTitle);
