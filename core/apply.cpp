@@ -221,16 +221,16 @@ Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
         lines.push_back(UnknownEditionText(ctx));
         if (kind == MessageKind::Plain) kind = MessageKind::Information;
     }
-    std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
     if (result.otherUser && !result.configPath.empty() &&
         (result.terrain == TerrainOutcome::Written || result.terrain == TerrainOutcome::Failed)) {
-        text += "\nThis program runs as the user \"" + *result.otherUser +
-                "\", not as the user signed in to Windows, so the FSX.cfg " +
-                (result.terrain == TerrainOutcome::Written ? "changed" : "meant") + " is that user's: " +
-                result.configPath;
+        lines.push_back("This program runs as the user \"" + *result.otherUser +
+                        "\", not as the user signed in to Windows, so the FSX.cfg " +
+                        (result.terrain == TerrainOutcome::Written ? "changed" : "meant") + " is that user's: " +
+                        result.configPath);
         if (kind == MessageKind::Plain) kind = MessageKind::Information;
     }
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
     return {text, kind};
 }
 
@@ -322,11 +322,13 @@ ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, Ap
     return result;
 }
 
-void ApplyAndReport(const OptionChoices& choices, const InstallContext& ctx, ApplyServices& services) {
-    const ApplyResult result = RunApply(choices, ctx, services);
-    if (result.cancelled) return;
-    const Report report = ReportFor(result, ctx);
-    services.messages.Show(report.text, report.kind);
+ApplyResult ApplyAndReport(const OptionChoices& choices, const InstallContext& ctx, ApplyServices& services) {
+    ApplyResult result = RunApply(choices, ctx, services);
+    if (!result.cancelled) {
+        const Report report = ReportFor(result, ctx);
+        services.messages.Show(report.text, report.kind);
+    }
+    return result;
 }
 
 }  // namespace zorvanta

@@ -92,7 +92,8 @@ struct ApplyServices {
 // what was done before stays done; the result says which write and why.
 ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, ApplyServices& services);
 
-// Runs the sequence and shows its report (nothing after a cancel).
-void ApplyAndReport(const OptionChoices& choices, const InstallContext& ctx, ApplyServices& services);
+// Runs the sequence and shows its report (nothing after a cancel); the result is returned
+// for those who look further.
+ApplyResult ApplyAndReport(const OptionChoices& choices, const InstallContext& ctx, ApplyServices& services);
 
 }  // namespace zorvanta

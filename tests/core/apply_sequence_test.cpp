@@ -57,12 +57,8 @@ struct ApplyRig {
     // The collapsed sequence, ending with the error that stopped it if any; the report is shown.
     std::vector<std::string> Run(const OptionChoices& choices) {
         log.clear();
-        result = RunApply(choices, ctx, services);
+        result = ApplyAndReport(choices, ctx, services);
         if (result.error) log.push_back("error " + *result.error);
-        if (!result.cancelled) {
-            const Report report = ReportFor(result, ctx);
-            messages.Show(report.text, report.kind);
-        }
         return Collapse(log);
     }
 };

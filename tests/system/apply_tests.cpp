@@ -42,9 +42,7 @@ struct Rig {
     // The text of the error that stopped it, or "" when the sequence ran to its end; the
     // report is shown either way.
     std::string Apply(const OptionChoices& choices) {
-        result = RunApply(choices, ctx, services);
-        const Report report = ReportFor(result, ctx);
-        messages.Show(report.text, report.kind);
+        result = ApplyAndReport(choices, ctx, services);
         return result.error.value_or("");
     }
     std::string Value(const std::string& name) {
