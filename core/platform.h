@@ -89,9 +89,9 @@ public:
     // Missing only when the file itself is absent from an existing folder.
     virtual LoadedFile Load(const std::string& path) = 0;
     // Replaces (or creates) the file with new content in one step, so that it is never
-    // left half written; refuses a read-only file. When `expected` is given, the file must
-    // still hold exactly those bytes (nothing: must still be absent) right before the
-    // replace, else nothing is written and the result is Changed.
+    // left half written; refuses a read-only file. `expected` is what the new content was
+    // made from (nothing: the file was absent); when the file no longer holds exactly that
+    // right before the replace, nothing is written and the result is Changed.
     virtual FileResult Store(const std::string& path, const std::string& bytes,
                              const std::optional<std::string>& expected) = 0;
 };
