@@ -183,13 +183,9 @@ build() {
 
 # The shipped program must be a 32-bit GUI program that needs no MinGW DLL.
 check_shipped_exe() {
-    local exe="$BUILD/windows-x86/app/ZorvantaConfig.exe" dlls
+    local exe="$BUILD/windows-x86/app/ZorvantaConfig.exe"
     file "$exe" | grep -q 'PE32 executable (GUI) Intel 80386' || { echo "not a PE32 GUI program: $exe" >&2; return 1; }
-    dlls=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z')
-    if echo "$dlls" | grep -q -E 'libgcc|libstdc|libwinpthread'; then
-        echo "the program needs MinGW DLLs: $dlls" >&2
-        return 1
-    fi
+    # A MinGW DLL (libgcc, libstdc++, libwinpthread) is outside the list too.
     check_system_imports i686-w64-mingw32-objdump "$exe"
 }
 
