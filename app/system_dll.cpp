@@ -14,17 +14,18 @@ Fn Export(HMODULE module, const char* name) {
 }
 
 // Windows 7 knows the LOAD_LIBRARY_SEARCH_* flags only with update KB2533623, which brought
-// SetDefaultDllDirectories; Windows 8 and later always know them.
-bool HasSearchFlags() {
-    return Export<BOOL(WINAPI*)(DWORD)>(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories") != nullptr;
+// SetDefaultDllDirectories; Windows 8 and later always know them. Null where they are unknown.
+auto SetDefaultDllDirectoriesExport() {
+    return Export<BOOL(WINAPI*)(DWORD)>(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
 }
+
+bool HasSearchFlags() { return SetDefaultDllDirectoriesExport() != nullptr; }
 
 }  // namespace
 
 void RestrictDllSearch() {
     SetDllDirectoryA("");
-    if (auto setDefault = Export<BOOL(WINAPI*)(DWORD)>(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories"))
-        setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (const auto setDefault = SetDefaultDllDirectoriesExport()) setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 HMODULE LoadSystemDll(const char* name) {
