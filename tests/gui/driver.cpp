@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/control_ids.h"
@@ -11,11 +12,12 @@ namespace gui {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr UINT kSendTimeoutMs = 2000;
+constexpr int kSendTimeoutMs = 2000;
 
 LRESULT SendTimeout(HWND h, UINT msg, WPARAM w, LPARAM l) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(h, msg, w, l, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)) return 0;
+    if (!SendMessageTimeoutA(h, msg, w, l, SMTO_ABORTIFHUNG, static_cast<UINT>(Scaled(kSendTimeoutMs)), &result))
+        return 0;
     return static_cast<LRESULT>(result);
 }
 
@@ -38,26 +40,9 @@ std::string WindowText(HWND h) {
     return std::string(buf.data(), static_cast<std::size_t>(std::max<LRESULT>(n, 0)));
 }
 
-std::vector<HWND> TopLevelOf(DWORD pid) {
-    struct Ctx {
-        DWORD pid;
-        std::vector<HWND> found;
-    } ctx{pid, {}};
-    EnumWindows(
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(h, &owner);
-            if (owner == c->pid) c->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
-}
-
 // The first visible top-level window of the process with this class, or null.
 HWND VisibleTopLevel(DWORD pid, const char* className) {
-    for (HWND h : TopLevelOf(pid))
+    for (HWND h : testenv::TopLevelWindows(pid))
         if (ClassName(h) == className && IsWindowVisible(h)) return h;
     return nullptr;
 }
@@ -66,8 +51,19 @@ int g_unixCalls = 0;
 
 }  // namespace
 
+int WaitScale() {
+    static const int scale = [] {
+        const char* v = std::getenv("ZORVANTA_WAIT_SCALE");
+        const int n = v ? std::atoi(v) : 1;
+        return n >= 1 ? n : 1;
+    }();
+    return scale;
+}
+
+int Scaled(int ms) { return ms * WaitScale(); }
+
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs, int stepMs) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto end = Clock::now() + std::chrono::milliseconds(Scaled(timeoutMs));
     for (;;) {
         if (pred()) return true;
         if (Clock::now() >= end) return false;
@@ -198,7 +194,7 @@ App::App(const std::string& program, const std::string& workingFolder) {
     process_ = pi.hProcess;
     pid_ = pi.dwProcessId;
     tid_ = pi.dwThreadId;
-    WaitForInputIdle(process_, 10000);
+    WaitForInputIdle(process_, static_cast<DWORD>(Scaled(10000)));
     WaitUntil([&] { return main_ != nullptr || HasMessageBox(); } , 10000);
 }
 
@@ -206,7 +202,7 @@ App::~App() {
     if (!process_) return;
     if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
         TerminateProcess(process_, 1);
-        WaitForSingleObject(process_, 5000);
+        WaitForSingleObject(process_, static_cast<DWORD>(Scaled(5000)));
     }
     CloseHandle(process_);
 }
@@ -236,7 +232,8 @@ bool App::HasMessageBox() {
 }
 
 std::optional<DWORD> App::WaitExit(int timeoutMs) {
-    if (!process_ || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+    if (!process_ || WaitForSingleObject(process_, static_cast<DWORD>(Scaled(timeoutMs))) != WAIT_OBJECT_0)
+        return std::nullopt;
     DWORD code = 0;
     GetExitCodeProcess(process_, &code);
     return code;
@@ -246,22 +243,7 @@ bool App::Running() { return process_ && WaitForSingleObject(process_, 0) == WAI
 
 HWND App::Control(int id) {
     if (!main_) Main();
-    struct Ctx {
-        int id;
-        HWND found;
-    } ctx{id, nullptr};
-    EnumChildWindows(
-        main_,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(p);
-            if (GetDlgCtrlID(h) == c->id) {
-                c->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
+    return testenv::DescendantById(main_, id);
 }
 
 Rect App::ClientRect(int id) {
@@ -342,12 +324,12 @@ void App::Settle() {
     // A sent message is handled before posted ones, so one round trip is not enough: each
     // round trip after the first lets the program take at least one more posted message.
     for (int i = 0; i < 4; ++i) SendTimeout(main_, WM_NULL, 0, 0);
-    Sleep(30);
+    Sleep(static_cast<DWORD>(Scaled(30)));
     for (int i = 0; i < 2; ++i) SendTimeout(main_, WM_NULL, 0, 0);
 }
 
 void App::SettleInput() {
-    Sleep(150);
+    Sleep(static_cast<DWORD>(Scaled(150)));
     Settle();
 }
 

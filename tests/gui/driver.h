@@ -17,7 +17,12 @@ namespace gui {
 
 inline const char kTitle[] = "Zorvanta - config tool";
 
-// Polls until pred() holds or the time is up.
+// How much longer every wait of the driver lasts: ZORVANTA_WAIT_SCALE (default 1), for runs
+// under emulation, where each step of the program takes many times as long.
+int WaitScale();
+int Scaled(int ms);
+
+// Polls until pred() holds or the time is up (timeoutMs is scaled).
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000, int stepMs = 10);
 
 // ---- The Linux side (xdotool, ImageMagick) -------------------------------------------

@@ -92,38 +92,12 @@ TEST(Report, GroupedSceneryReportStaysWellInsideA768PixelScreen) {
 
 // A visible top-level window of a class in a process.
 HWND TopLevelOf(DWORD pid, const char* className) {
-    struct Search {
-        DWORD pid;
-        const char* className;
-        HWND found;
-    } search{pid, className, nullptr};
-    EnumWindows(
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(h, &owner);
-            char cls[64] = {};
-            GetClassNameA(h, cls, sizeof cls);
-            if (owner != s->pid || !IsWindowVisible(h) || std::string(cls) != s->className) return TRUE;
-            s->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND DescendantById(HWND parent, int id) {
-    std::pair<int, HWND> search{id, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<std::pair<int, HWND>*>(p);
-            if (GetDlgCtrlID(h) != s->first) return TRUE;
-            s->second = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.second;
+    for (HWND h : testenv::TopLevelWindows(pid)) {
+        char cls[64] = {};
+        GetClassNameA(h, cls, sizeof cls);
+        if (IsWindowVisible(h) && std::string(cls) == className) return h;
+    }
+    return nullptr;
 }
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
@@ -164,7 +138,7 @@ TEST(StartupPaths, AFolderNameOutsideTheCodePageSwitchesApplyOff) {
     HWND main = nullptr;
     EXPECT_TRUE(gui::WaitUntil([&] { return (main = TopLevelOf(pi.dwProcessId, "TForm1")) != nullptr; }, 10000));
     if (main) {
-        const HWND apply = DescendantById(main, IDC_BUTTON1);
+        const HWND apply = testenv::DescendantById(main, IDC_BUTTON1);
         ASSERT_TRUE(apply);
         EXPECT_FALSE(IsWindowEnabled(apply)) << "Apply must stay off";
     }

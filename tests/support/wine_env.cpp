@@ -185,4 +185,47 @@ AppDataOverride::~AppDataOverride() {
     RegCloseKey(key);
 }
 
+namespace {
+
+// Named CALLBACK functions, not lambdas: a lambda converts only to a pointer of the default
+// calling convention, which in 32-bit code is not the one Windows calls back with.
+struct WindowsOfProcess {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND h, LPARAM p) {
+    auto* search = reinterpret_cast<WindowsOfProcess*>(p);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (owner == search->pid) search->found.push_back(h);
+    return TRUE;
+}
+
+struct ChildSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindChild(HWND h, LPARAM p) {
+    auto* search = reinterpret_cast<ChildSearch*>(p);
+    if (GetDlgCtrlID(h) != search->id) return TRUE;
+    search->found = h;
+    return FALSE;
+}
+
+}  // namespace
+
+std::vector<HWND> TopLevelWindows(DWORD pid) {
+    WindowsOfProcess search{pid, {}};
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND DescendantById(HWND parent, int id) {
+    ChildSearch search{id, nullptr};
+    EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 }  // namespace testenv

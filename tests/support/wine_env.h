@@ -36,6 +36,11 @@ bool Exists(const std::string& path);
 std::vector<std::string> FileNames(const std::string& folder);
 void RemoveTree(const std::string& path);
 
+// Windows of other code found by enumeration: the top-level windows of a process, and the
+// descendant of a window with a control ID (null when there is none).
+std::vector<HWND> TopLevelWindows(DWORD pid);
+HWND DescendantById(HWND parent, int id);
+
 // A registry key created for a test in the 32-bit view and deleted with everything in it.
 class TestKey {
 public:

@@ -10,6 +10,7 @@
 
 #include "app/Unit1.h"
 #include "app/control_ids.h"
+#include "support/wine_env.h"
 
 namespace {
 
@@ -20,22 +21,7 @@ protected:
         ASSERT_TRUE(form_->Create(GetModuleHandleA(nullptr)));
     }
     static void TearDownTestSuite() { delete form_; }
-    static HWND Find(int id) {
-        struct Search {
-            int id;
-            HWND found;
-        } s{id, nullptr};
-        EnumChildWindows(
-            form_->Handle(),
-            [](HWND h, LPARAM p) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(p);
-                if (GetDlgCtrlID(h) != s->id) return TRUE;
-                s->found = h;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&s));
-        return s.found;
-    }
+    static HWND Find(int id) { return testenv::DescendantById(form_->Handle(), id); }
     static TForm1* form_;
 };
 
