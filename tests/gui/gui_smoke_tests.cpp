@@ -1,0 +1,134 @@
+// One pass through what a pilot does, end to end. The 32-bit stage runs it on the shipped exe
+// under emulation (ZORVANTA_GUI_PROGRAM), where each step is slow: one start, few steps, and
+// every wait goes through the driver's scaled waits.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "core/plan.h"
+#include "driver.h"
+
+namespace {
+
+using gui::App;
+using gui::Installation;
+using zorvanta::Radio;
+
+// The machine field of a PE file's header, or 0.
+unsigned MachineOf(const std::string& path) {
+    const auto bytes = testenv::TryReadBytes(path);
+    if (!bytes || bytes->size() < 0x40) return 0;
+    const auto u8 = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>((*bytes)[i])); };
+    const std::size_t pe = u8(0x3C) | u8(0x3D) << 8 | u8(0x3E) << 16 | u8(0x3F) << 24;
+    if (pe + 6 > bytes->size() || bytes->compare(pe, 4, std::string("PE\0\0", 4)) != 0) return 0;
+    return u8(pe + 4) | u8(pe + 5) << 8;
+}
+
+std::set<std::string> Lower(const std::vector<std::string>& names) {
+    std::set<std::string> out;
+    for (std::string n : names) {
+        for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        out.insert(n);
+    }
+    return out;
+}
+
+// The 47 names (lower case) that these choices leave.
+std::set<std::string> SceneryFor(const zorvanta::OptionChoices& choices) {
+    std::vector<std::string> names;
+    for (const auto& file : zorvanta::SceneryFiles())
+        names.push_back(std::string(file.baseName) +
+                        (zorvanta::ExpectedActive(file.activeWhen, choices).value_or(false) ? ".bgl" : ".off"));
+    return Lower(names);
+}
+
+std::string Stored(const char* name) {
+    const auto v = gui::ReadProductValue("FSX", name);
+    return v ? (v->type == REG_SZ ? v->data : "<type " + std::to_string(v->type) + ">") : "<absent>";
+}
+
+TEST(Smoke, StartShowChooseApplyAndClose) {
+    gui::MouseMove(0, 0);
+    Installation install("FSX");
+    // The driver and the program are built for the same machine: the 32-bit driver must not
+    // end up checking a 64-bit program.
+#ifdef _WIN64
+    constexpr unsigned kMachine = IMAGE_FILE_MACHINE_AMD64;
+#else
+    constexpr unsigned kMachine = IMAGE_FILE_MACHINE_I386;
+#endif
+    ASSERT_EQ(MachineOf(install.Program()), kMachine) << install.Program();
+
+    // Stored in the 32-bit registry view, where the installer writes.
+    gui::ProductKey key("FSX", {{"Season", REG_SZ, "late"},
+                                {"Static", REG_SZ, "false"},
+                                {"Lights", REG_SZ, "true"},
+                                {"LOD85", REG_SZ, "false"}});
+    gui::FsxCfg cfg("[Main]\r\nUser Objects=Airport\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH_COMPLEXITY=100\r\n");
+
+    App app(install.Program());
+    ASSERT_TRUE(app.Main(30000)) << "the main window did not appear";
+    EXPECT_EQ(gui::Describe(app.Choices()),
+              gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45})))
+        << "the stored choices are checked at start";
+    EXPECT_EQ(app.Text(IDC_LABEL_MSG), "");
+    gui::Screenshot("smoke-started");
+
+    // A press shows the button's explanation and its preview panel, with the pictures drawn.
+    app.PostPress(IDC_RADIO_STATIC_ACTIVATED, 1);
+    EXPECT_TRUE(gui::WaitUntil([&] { return app.Visible(IDC_PANEL_STATIC); }))
+        << "the static aircraft preview did not show";
+    EXPECT_EQ(app.Text(IDC_LABEL_MSG), "This will activated all available static aircraft.");
+    for (int panel : {IDC_PANEL_SEASON_EARLY, IDC_PANEL_SEASON_LATE, IDC_PANEL_LIGHTS, IDC_PANEL_LOD})
+        EXPECT_FALSE(app.Visible(panel)) << "panel " << panel;
+    if (const auto screen = gui::CaptureScreen()) {
+        // A decoded JPEG has many colours; an empty or failed picture has one or two.
+        RECT r{};
+        GetWindowRect(app.Control(IDC_IMAGE3 + 8), &r);
+        std::set<COLORREF> colours;
+        for (int y = r.top; y < r.bottom; y += 3)
+            for (int x = r.left; x < r.right; x += 3) colours.insert(screen->At(x, y));
+        EXPECT_GT(colours.size(), 50u) << "the left preview picture looks empty";
+    } else {
+        ADD_FAILURE() << "no screenshot";
+    }
+    gui::Screenshot("smoke-preview");
+
+    // Two changes: static aircraft (above) and the LOD radius.
+    app.PostPress(IDC_RADIO_LOD_85, 1);
+    const auto chosen =
+        gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOn, Radio::Lod85});
+    ASSERT_TRUE(gui::WaitUntil([&] { return gui::Describe(app.Choices()) == gui::Describe(chosen); }))
+        << gui::Describe(app.Choices());
+
+    const HWND box = app.Apply();
+    ASSERT_TRUE(box) << "no report after apply";
+    const gui::BoxContents report = gui::ReadBox(box);
+    EXPECT_EQ(report.caption, gui::kTitle);
+    EXPECT_EQ(report.text, "Change settings successful!");
+    EXPECT_EQ(report.buttons, std::vector<std::string>{"OK"});
+    gui::Screenshot("smoke-report");
+
+    EXPECT_EQ(Stored("Season"), "late");
+    EXPECT_EQ(Stored("Static"), "true");
+    EXPECT_EQ(Stored("Lights"), "true");
+    EXPECT_EQ(Stored("LOD85"), "true");
+    const auto names = install.SceneryNames();
+    EXPECT_EQ(names.size(), zorvanta::kSceneryFileCount);
+    EXPECT_EQ(Lower(names), SceneryFor(chosen));
+    EXPECT_EQ(cfg.Read().value_or("<unreadable>"),
+              "[Main]\r\nUser Objects=Airport\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH_COMPLEXITY=100\r\n");
+
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); })) << "the report did not close";
+    const POINT close = app.ScreenCenter(IDC_BITBTN2);
+    ASSERT_TRUE(gui::MouseClick(close.x, close.y));
+    gui::MouseMove(0, 0);
+    EXPECT_EQ(app.WaitExit(10000), std::optional<DWORD>(0)) << "Close did not end the program";
+}
+
+}  // namespace
