@@ -7,7 +7,10 @@ export WINEDEBUG=-all
 # Offline prefix: no Mono/Gecko prompts, no menu entries written into $HOME.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=C.UTF-8
+# 64-bit Wine by its own loader and server: once wine32 is installed, /usr/bin/wine starts the
+# i386 loader for every program, which only runs through the emulator.
 WINE64=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
 # Tests registered with zorvanta_unprivileged_test run as this Unix user, in its own prefix.
 export ZORVANTA_TEST_USER=${ZORVANTA_TEST_USER:-zvtest}
 export ZORVANTA_USER_PREFIX="$WINEPREFIX-user"
@@ -64,59 +67,89 @@ stop_display() {
 }
 
 # A throwaway 64-bit prefix inside the build tree, made once and reused. "user": the test
-# user's prefix, owned by that user and set up by Wine running as it.
+# user's prefix, owned by that user and set up by Wine running as it; "x86": the 32-bit stage's,
+# made while the emulator is registered, so that its syswow64 (the 32-bit half) gets filled.
 ensure_prefix() {
-    local who=${1:-main} prefix=$WINEPREFIX
-    [ "$who" = main ] || prefix=$ZORVANTA_USER_PREFIX
+    local who=${1:-main} prefix folders=(system32)
+    prefix=$(prefix_of "$who")
+    [ "$who" = x86 ] && folders+=(syswow64)
     [ -f "$prefix/.zorvanta-ready" ] && return 0
-    local name=${prefix#"$ROOT"/} setup_log="$prefix.log" attempt
+    local name=${prefix#"$ROOT"/} setup_log="$prefix.log" attempt start
     mkdir -p "$BUILD"
-    # The first start of Wine now and then fails for no lasting reason: try again afresh.
+    # The first start of Wine now and then fails for no lasting reason (under emulation, a
+    # process may crash): try again afresh.
     for attempt in 1 2 3; do
         log "creating Wine prefix ($name)"
-        wine_as "$who" wineserver -k >/dev/null 2>&1 || true
+        start=$SECONDS
+        wine_as "$who" "$WINESERVER" -k >/dev/null 2>&1 || true
         rm -rf "$prefix"
         mkdir "$prefix"
-        [ "$who" = main ] || chown "$ZORVANTA_TEST_USER:" "$prefix"
-        if wine_as "$who" bash -c "$(declare -f setup_prefix); setup_prefix" >"$setup_log" 2>&1; then
+        [ "$who" != user ] || chown "$ZORVANTA_TEST_USER:" "$prefix"
+        if wine_as "$who" bash -c "$(declare -p WINE64 WINESERVER); $(declare -f setup_prefix); setup_prefix" \
+            >"$setup_log" 2>&1 && prefix_complete "$prefix" "${folders[@]}" >>"$setup_log" 2>&1; then
             touch "$prefix/.zorvanta-ready"
+            log "prefix ($name) made in $((SECONDS - start)) s (attempt $attempt)"
             return 0
         fi
-        log "creating the Wine prefix failed (attempt $attempt), see ${setup_log#"$ROOT"/}"
+        log "creating the Wine prefix failed (attempt $attempt, $((SECONDS - start)) s), see ${setup_log#"$ROOT"/}"
     done
     cat "$setup_log" >&2
     return 1
 }
 
-# Runs a command for the main prefix ("main"), or as the test user for its prefix ("user").
+prefix_of() {
+    case $1 in
+        main) printf '%s' "$WINEPREFIX" ;;
+        user) printf '%s' "$ZORVANTA_USER_PREFIX" ;;
+        x86) printf '%s' "$X86_PREFIX" ;;
+    esac
+}
+
+# Wine's DLLs that every program needs, in each of the prefix's system folders.
+prefix_complete() {
+    local prefix=$1 dir dll
+    shift
+    for dir in "$@"; do
+        for dll in kernel32 user32 advapi32; do
+            [ -s "$prefix/drive_c/windows/$dir/$dll.dll" ] || { echo "the new prefix has no $dir/$dll.dll"; return 1; }
+        done
+    done
+}
+
+# Runs a command for the main prefix ("main"), the 32-bit stage's ("x86"), or as the test user
+# for its prefix ("user").
 wine_as() {
     local who=$1
     shift
-    if [ "$who" = main ]; then "$@"; else "$AS_TEST_USER" "$@"; fi
+    case $who in
+        main) "$@" ;;
+        x86) WINEPREFIX=$X86_PREFIX "$@" ;;
+        user) "$AS_TEST_USER" "$@" ;;
+    esac
 }
 
 # Steps chained with &&: errexit does not apply inside an if condition.
 setup_prefix() {
     local fonts="$WINEPREFIX/drive_c/windows/Fonts"
-    wine wineboot -i </dev/null && wineserver -w &&
+    "$WINE64" wineboot -i </dev/null && "$WINESERVER" -w &&
         # Debian's Wine does not load these by itself; the window uses Tahoma.
         mkdir -p "$fonts" && cp /usr/share/wine/fonts/*.ttf "$fonts/" &&
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f </dev/null &&
+        "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f </dev/null &&
         # Without a window manager Wine would wait ~2 s whenever a managed window hides.
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null &&
-        wineserver -w
+        "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null &&
+        "$WINESERVER" -w
 }
 
 # A persistent, warmed-up server makes each test program start in ~0.1 s instead of ~2 s.
 start_wineserver() {
     local who=${1:-main}
-    wine_as "$who" wineserver -k >/dev/null 2>&1 || true
-    wine_as "$who" wineserver -p </dev/null >/dev/null 2>&1
-    wine_as "$who" wine wineboot </dev/null >/dev/null 2>&1 || true
+    wine_as "$who" "$WINESERVER" -k >/dev/null 2>&1 || true
+    wine_as "$who" "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    wine_as "$who" "$WINE64" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 stop_wineserver() {
-    wine_as "${1:-main}" wineserver -k >/dev/null 2>&1 || true
+    wine_as "${1:-main}" "$WINESERVER" -k >/dev/null 2>&1 || true
 }
 
 # The unprivileged Unix user the tests of zorvanta_unprivileged_test run as: made once, with
@@ -208,5 +241,78 @@ check_system_imports() {
     if [ ${#outside[@]} -gt 0 ]; then
         echo "$exe imports DLLs that Windows may take from the program's folder: ${outside[*]}" >&2
         return 1
+    fi
+}
+
+# ---- The 32-bit stage (scripts/test-32bit) ------------------------------------------------
+# These machines cannot run i386 programs; qemu user emulation can, once binfmt_misc hands them
+# to it. 32-bit Wine runs there in a 64-bit prefix of its own, as WOW64, as on 64-bit Windows.
+WINE32=/usr/lib/wine/wine
+X86_PREFIX="$BUILD/wineprefix-x86"
+X86_PACKAGES=(wine32:i386 qemu-user-static)
+# qemu must keep the address space above this free, else 32-bit Wine cannot map its shared
+# user data ("c0000018") and stops at once.
+export QEMU_RESERVED_VA=0xf7000000
+BINFMT=/proc/sys/fs/binfmt_misc
+BINFMT_ENTRY=qemu-i386
+BINFMT_LOCK=/run/lock/zorvanta-binfmt-qemu-i386.lock
+# 32-bit ELF programs for the i386; F: the kernel opens the emulator once, at registration.
+BINFMT_RULE=":$BINFMT_ENTRY:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F"
+
+ensure_x86_packages() {
+    local missing=() p
+    for p in "${X86_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    log "installing: ${missing[*]}"
+    dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# The binfmt_misc entry is global to the machine: one run at a time switches it (the lock is
+# held until binfmt_restore), and it goes back as it was: an entry that was there stays, and
+# stays disabled if it was.
+BINFMT_LOCK_FD=""
+BINFMT_BEFORE=""     # absent, enabled or disabled; empty: nothing switched yet
+BINFMT_MOUNTED=false
+binfmt_enable() {
+    exec {BINFMT_LOCK_FD}>"$BINFMT_LOCK"
+    if ! flock -n "$BINFMT_LOCK_FD"; then
+        log "waiting for another run to give back the $BINFMT_ENTRY entry"
+        flock -w 7200 "$BINFMT_LOCK_FD" || { echo "the $BINFMT_ENTRY entry stayed locked" >&2; return 1; }
+    fi
+    if [ ! -e "$BINFMT/register" ]; then
+        mount -t binfmt_misc binfmt_misc "$BINFMT" || { echo "cannot mount binfmt_misc on $BINFMT" >&2; return 1; }
+        BINFMT_MOUNTED=true
+    fi
+    if [ -e "$BINFMT/$BINFMT_ENTRY" ]; then
+        if head -n 1 "$BINFMT/$BINFMT_ENTRY" | grep -qx enabled; then
+            BINFMT_BEFORE=enabled
+        else
+            BINFMT_BEFORE=disabled
+            echo 1 >"$BINFMT/$BINFMT_ENTRY"
+        fi
+        log "using the $BINFMT_ENTRY entry that was there ($BINFMT_BEFORE): $(grep '^interpreter' "$BINFMT/$BINFMT_ENTRY")"
+    else
+        BINFMT_BEFORE=absent
+        printf '%s' "$BINFMT_RULE" >"$BINFMT/register"
+    fi
+}
+
+binfmt_restore() {
+    case $BINFMT_BEFORE in
+        absent) echo -1 >"$BINFMT/$BINFMT_ENTRY" || echo "could not remove the $BINFMT_ENTRY entry" >&2 ;;
+        disabled) echo 0 >"$BINFMT/$BINFMT_ENTRY" || echo "could not disable the $BINFMT_ENTRY entry again" >&2 ;;
+    esac
+    BINFMT_BEFORE=""
+    if $BINFMT_MOUNTED; then
+        umount "$BINFMT" || echo "could not unmount $BINFMT" >&2
+        BINFMT_MOUNTED=false
+    fi
+    if [ -n "$BINFMT_LOCK_FD" ]; then
+        exec {BINFMT_LOCK_FD}>&-
+        BINFMT_LOCK_FD=""
     fi
 }
