@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/control_ids.h"
+#include "core/plan.h"
 
 namespace gui {
 namespace {
@@ -389,6 +390,23 @@ bool ShowsStopIcon(const BoxContents& box) {
             if (GetRValue(p) > 160 && GetGValue(p) < 90 && GetBValue(p) < 90) ++red;
         }
     return red > 50;
+}
+
+std::set<std::string> LowerNames(const std::vector<std::string>& names) {
+    std::set<std::string> out;
+    for (std::string n : names) {
+        for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        out.insert(n);
+    }
+    return out;
+}
+
+std::set<std::string> ExpectedScenery(const zorvanta::OptionChoices& choices) {
+    std::vector<std::string> names;
+    for (const auto& file : zorvanta::SceneryFiles())
+        names.push_back(std::string(file.baseName) +
+                        (zorvanta::ExpectedActive(file.activeWhen, choices).value_or(false) ? ".bgl" : ".off"));
+    return LowerNames(names);
 }
 
 std::string Hex(const std::string& s) {

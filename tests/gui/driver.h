@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,11 @@ struct BoxContents {
 BoxContents ReadBox(HWND box);
 // Whether the box's icon is the red stop sign (as drawn on the screen).
 bool ShowsStopIcon(const BoxContents& box);
+
+// File names in lower case: Wine keeps whatever letter case the program renames to.
+std::set<std::string> LowerNames(const std::vector<std::string>& names);
+// The scenery file names (lower case) that a complete apply of these choices leaves.
+std::set<std::string> ExpectedScenery(const zorvanta::OptionChoices& choices);
 
 std::string Hex(const std::string& s);  // for failure messages with 8-bit texts
 

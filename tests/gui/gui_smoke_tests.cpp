@@ -3,7 +3,6 @@
 // every wait goes through the driver's scaled waits.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,24 +25,6 @@ unsigned MachineOf(const std::string& path) {
     const std::size_t pe = u8(0x3C) | u8(0x3D) << 8 | u8(0x3E) << 16 | u8(0x3F) << 24;
     if (pe + 6 > bytes->size() || bytes->compare(pe, 4, std::string("PE\0\0", 4)) != 0) return 0;
     return u8(pe + 4) | u8(pe + 5) << 8;
-}
-
-std::set<std::string> Lower(const std::vector<std::string>& names) {
-    std::set<std::string> out;
-    for (std::string n : names) {
-        for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        out.insert(n);
-    }
-    return out;
-}
-
-// The 47 names (lower case) that these choices leave.
-std::set<std::string> SceneryFor(const zorvanta::OptionChoices& choices) {
-    std::vector<std::string> names;
-    for (const auto& file : zorvanta::SceneryFiles())
-        names.push_back(std::string(file.baseName) +
-                        (zorvanta::ExpectedActive(file.activeWhen, choices).value_or(false) ? ".bgl" : ".off"));
-    return Lower(names);
 }
 
 std::string Stored(const char* name) {
@@ -119,7 +100,7 @@ TEST(Smoke, StartShowChooseApplyAndClose) {
     EXPECT_EQ(Stored("LOD85"), "true");
     const auto names = install.SceneryNames();
     EXPECT_EQ(names.size(), zorvanta::kSceneryFileCount);
-    EXPECT_EQ(Lower(names), SceneryFor(chosen));
+    EXPECT_EQ(gui::LowerNames(names), gui::ExpectedScenery(chosen));
     EXPECT_EQ(cfg.Read().value_or("<unreadable>"),
               "[Main]\r\nUser Objects=Airport\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH_COMPLEXITY=100\r\n");
 

@@ -2,9 +2,7 @@
 // order, apply, closing and dragging.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -625,27 +623,6 @@ TEST(StartUp, ErrorReportWhileTheWindowIsHiddenComesUpInFrontWithATaskbarButton)
 
 // ---- Apply -----------------------------------------------------------------------------------
 
-// The scenery names (lower case) that a complete apply of these choices leaves.
-std::set<std::string> ExpectedScenery(const OptionChoices& choices) {
-    std::set<std::string> names;
-    for (const auto& file : zorvanta::SceneryFiles()) {
-        const auto active = zorvanta::ExpectedActive(file.activeWhen, choices);
-        std::string name = std::string(file.baseName) + (active.value_or(false) ? ".bgl" : ".off");
-        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        names.insert(name);
-    }
-    return names;
-}
-
-std::set<std::string> LowerNames(const std::vector<std::string>& names) {
-    std::set<std::string> out;
-    for (std::string n : names) {
-        for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        out.insert(n);
-    }
-    return out;
-}
-
 void Choose(App& app, const std::vector<Radio>& radios) {
     for (Radio r : radios) app.PostPress(gui::RadioId(r), 1);
 }
@@ -704,7 +681,7 @@ TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
         EXPECT_NEAR((br.top + br.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 2);
 
         // The files and values are written before the report shows.
-        EXPECT_EQ(LowerNames(install.SceneryNames()), ExpectedScenery(chosen));
+        EXPECT_EQ(gui::LowerNames(install.SceneryNames()), gui::ExpectedScenery(chosen));
         EXPECT_EQ(install.SceneryNames().size(), zorvanta::kSceneryFileCount);
         EXPECT_EQ(StoredText("FSX", "Season"), round.season);
         EXPECT_EQ(StoredText("FSX", "Static"), round.statics);
