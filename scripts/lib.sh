@@ -30,15 +30,21 @@ log() { printf '== %s\n' "$*"; }
 # A Linux path as Windows programs under Wine see it: the Linux root is drive Z:.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
-ensure_packages() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
+ensure_packages() { install_missing "${PACKAGES[@]}"; }
+
+# Installs those of the named packages that are missing; an ":i386" one brings the architecture.
+install_missing() {
+    local missing=() p
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     log "installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo=sudo
+    if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $sudo dpkg --add-architecture i386
+    fi
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
@@ -259,17 +265,7 @@ BINFMT_LOCK=/run/lock/zorvanta-binfmt-qemu-i386.lock
 # 32-bit ELF programs for the i386; F: the kernel opens the emulator once, at registration.
 BINFMT_RULE=":$BINFMT_ENTRY:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F"
 
-ensure_x86_packages() {
-    local missing=() p
-    for p in "${X86_PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    log "installing: ${missing[*]}"
-    dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
+ensure_x86_packages() { install_missing "${X86_PACKAGES[@]}"; }
 
 # The binfmt_misc entry is global to the machine: one run at a time switches it (the lock is
 # held until binfmt_restore), and it goes back as it was: an entry that was there stays, and

@@ -156,6 +156,12 @@ std::optional<RegValue> ReadProductValue(const std::string& editionText, const s
     return result;
 }
 
+std::string StoredText(const std::string& editionText, const std::string& name) {
+    const auto v = ReadProductValue(editionText, name);
+    if (!v) return "<absent>";
+    return (v->type == REG_SZ ? "" : "<type " + std::to_string(v->type) + ">") + v->data;
+}
+
 // ---- Installation ----
 
 namespace {

@@ -57,6 +57,10 @@ void DeleteProductKey(const std::string& editionText);
 // nothing when the key or the value is missing
 std::optional<RegValue> ReadProductValue(const std::string& editionText, const std::string& name);
 
+// A stored value for comparing: its text, "<type N>" and the data when it is no REG_SZ, or
+// "<absent>".
+std::string StoredText(const std::string& editionText, const std::string& name);
+
 // The product key with these values for the life of the object.
 using ProductKey = testenv::InstalledKey;
 

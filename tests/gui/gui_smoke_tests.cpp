@@ -27,11 +27,6 @@ unsigned MachineOf(const std::string& path) {
     return u8(pe + 4) | u8(pe + 5) << 8;
 }
 
-std::string Stored(const char* name) {
-    const auto v = gui::ReadProductValue("FSX", name);
-    return v ? (v->type == REG_SZ ? v->data : "<type " + std::to_string(v->type) + ">") : "<absent>";
-}
-
 TEST(Smoke, StartShowChooseApplyAndClose) {
     gui::MouseMove(0, 0);
     Installation install("FSX");
@@ -94,10 +89,10 @@ TEST(Smoke, StartShowChooseApplyAndClose) {
     EXPECT_EQ(report.buttons, std::vector<std::string>{"OK"});
     gui::Screenshot("smoke-report");
 
-    EXPECT_EQ(Stored("Season"), "late");
-    EXPECT_EQ(Stored("Static"), "true");
-    EXPECT_EQ(Stored("Lights"), "true");
-    EXPECT_EQ(Stored("LOD85"), "true");
+    EXPECT_EQ(gui::StoredText("FSX", "Season"), "late");
+    EXPECT_EQ(gui::StoredText("FSX", "Static"), "true");
+    EXPECT_EQ(gui::StoredText("FSX", "Lights"), "true");
+    EXPECT_EQ(gui::StoredText("FSX", "LOD85"), "true");
     const auto names = install.SceneryNames();
     EXPECT_EQ(names.size(), zorvanta::kSceneryFileCount);
     EXPECT_EQ(gui::LowerNames(names), gui::ExpectedScenery(chosen));

@@ -627,13 +627,6 @@ void Choose(App& app, const std::vector<Radio>& radios) {
     for (Radio r : radios) app.PostPress(gui::RadioId(r), 1);
 }
 
-// Presses "Apply current settings" and returns the report box (still open).
-std::string StoredText(const std::string& edition, const char* name) {
-    const auto v = gui::ReadProductValue(edition, name);
-    if (!v) return "<absent>";
-    return (v->type == REG_SZ ? "" : "<type " + std::to_string(v->type) + ">") + v->data;
-}
-
 TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
     gui::MouseMove(0, 0);
     Installation install("FSX");
@@ -683,10 +676,10 @@ TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
         // The files and values are written before the report shows.
         EXPECT_EQ(gui::LowerNames(install.SceneryNames()), gui::ExpectedScenery(chosen));
         EXPECT_EQ(install.SceneryNames().size(), zorvanta::kSceneryFileCount);
-        EXPECT_EQ(StoredText("FSX", "Season"), round.season);
-        EXPECT_EQ(StoredText("FSX", "Static"), round.statics);
-        EXPECT_EQ(StoredText("FSX", "Lights"), round.lights);
-        EXPECT_EQ(StoredText("FSX", "LOD85"), round.lod85);
+        EXPECT_EQ(gui::StoredText("FSX", "Season"), round.season);
+        EXPECT_EQ(gui::StoredText("FSX", "Static"), round.statics);
+        EXPECT_EQ(gui::StoredText("FSX", "Lights"), round.lights);
+        EXPECT_EQ(gui::StoredText("FSX", "LOD85"), round.lod85);
         const auto text = cfg.Read();
         ASSERT_TRUE(text);
         EXPECT_NE(text->find("[TERRAIN]\r\n" + std::string(round.radiusLine) + "\r\n"), std::string::npos) << *text;
@@ -757,10 +750,10 @@ TEST(Closing, CloseButtonAndClosePictureEndTheProgramWithoutChangingAnything) {
         ASSERT_TRUE(code) << "the program did not end";
         EXPECT_EQ(*code, 0u);
         EXPECT_EQ(install.SceneryNames(), names);
-        EXPECT_EQ(StoredText("FSX", "Season"), "early");
-        EXPECT_EQ(StoredText("FSX", "Static"), "true");
-        EXPECT_EQ(StoredText("FSX", "Lights"), "false");
-        EXPECT_EQ(StoredText("FSX", "LOD85"), "false");
+        EXPECT_EQ(gui::StoredText("FSX", "Season"), "early");
+        EXPECT_EQ(gui::StoredText("FSX", "Static"), "true");
+        EXPECT_EQ(gui::StoredText("FSX", "Lights"), "false");
+        EXPECT_EQ(gui::StoredText("FSX", "LOD85"), "false");
         EXPECT_EQ(cfg.Read(), std::optional<std::string>("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n"));
     }
 }
