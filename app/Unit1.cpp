@@ -8,7 +8,6 @@
 #include <optional>
 #include <utility>
 
-#include "app/control_ids.h"
 #include "app/explanations.h"
 #include "app/gdi.h"
 #include "app/layout.h"
@@ -17,6 +16,7 @@
 #include "app/system_dll.h"
 #include "core/apply.h"
 #include "core/errors.h"
+#include "platform/win32.h"
 
 using zorvanta::PreviewPanel;
 using zorvanta::Radio;
@@ -27,18 +27,19 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr char kFormClass[] = "TForm1";
-constexpr char kPanelClass[] = "TPanel";
+// The system's window-move command, started as if from the caption: the window follows the pointer.
+constexpr WPARAM kDragMove = SC_MOVE | HTCAPTION;
 
-// The button of a press (a double click is a press too); nothing for any other message.
-std::optional<TMouseButton> PressedButton(UINT msg) {
+// A press of any mouse button; a double click is a press too.
+bool IsPress(UINT msg) {
     switch (msg) {
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: return TMouseButton::mbLeft;
+        case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK: return TMouseButton::mbRight;
+        case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK: return TMouseButton::mbMiddle;
-        default: return std::nullopt;
+        case WM_MBUTTONDBLCLK: return true;
+        default: return false;
     }
 }
 
@@ -65,7 +66,7 @@ bool TForm1::Create(HINSTANCE instance) {
     defaultFont_ = gdi::MakeFont(-11, FW_NORMAL, "Tahoma");
     boldFont_ = gdi::MakeFont(-11, FW_BOLD, "Tahoma");
     radioFont_ = gdi::MakeFont(-13, FW_NORMAL, "Arial");
-    whiteBrush_ = gdi::OwnedBrush(CreateSolidBrush(RGB(255, 255, 255)));
+    whiteBrush_ = gdi::OwnedBrush(CreateSolidBrush(kWhite));
 
     HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     HICON smallIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON,
@@ -92,7 +93,6 @@ bool TForm1::Create(HINSTANCE instance) {
     Handle_ = CreateWindowExA(WS_EX_APPWINDOW, kFormClass, zorvanta::kApplicationTitle,
                               WS_POPUP | WS_CLIPCHILDREN, 0, 0, bg.width, bg.height, nullptr, nullptr, instance, this);
     if (!Handle_) return false;
-    messages_.SetOwner(Handle_);
     CreateControls();
     return true;
 }
@@ -100,56 +100,14 @@ bool TForm1::Create(HINSTANCE instance) {
 void TForm1::CreateControls() {
     for (const Row& row : kLayout) {
         if (!row.member) continue;
+        const KindTraits traits = TraitsOf(row.kind);
         HWND parent = row.parent ? this->*row.parent : Handle_;
-        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (row.visible ? WS_VISIBLE : 0);
-        DWORD exStyle = 0;
-        const char* cls = "STATIC";
-        const char* text = row.caption;
-        int width = row.width;
+        const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (row.visible ? WS_VISIBLE : 0) | traits.style;
+        const bool picture = row.kind == Kind::ClosePicture || row.kind == Kind::Preview;
         HFONT font = (row.font == Font::Bold ? boldFont_ : row.font == Font::Radio ? radioFont_ : defaultFont_).get();
-        switch (row.kind) {
-            case Kind::Background:
-                break;
-            case Kind::Picture:
-                style |= SS_BITMAP | (row.parent ? 0 : SS_NOTIFY);
-                text = nullptr;
-                break;
-            case Kind::PathLabel:
-                // Cut off at the right edge: no wrapping, no ellipsis.
-                style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-                break;
-            case Kind::Caption:
-                style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-                width = gdi::TextSize(font, row.caption).cx;
-                break;
-            case Kind::Panel:
-                cls = kPanelClass;
-                style |= WS_CLIPCHILDREN;
-                break;
-            case Kind::GlyphButton:
-                cls = "BUTTON";
-                style |= BS_OWNERDRAW | WS_TABSTOP;
-                break;
-            case Kind::PushButton:
-                cls = "BUTTON";
-                style |= BS_PUSHBUTTON | WS_TABSTOP;
-                break;
-            case Kind::GroupBox:
-                cls = "BUTTON";
-                style |= BS_GROUPBOX | WS_CLIPCHILDREN;
-                break;
-            case Kind::Memo:
-                // Disabled: never focused, selected or scrolled; long texts are cut at the bottom.
-                cls = "EDIT";
-                style |= ES_MULTILINE | WS_DISABLED;
-                exStyle |= WS_EX_CLIENTEDGE;
-                break;
-            case Kind::RadioButton:
-                cls = "BUTTON";
-                style |= BS_AUTORADIOBUTTON;  // the pair is all its group box holds, so it is one group
-                break;
-        }
-        HWND h = CreateWindowExA(exStyle, cls, text, style, row.left, row.top, width, row.height, parent,
+        const int width = row.width == kAuto ? gdi::TextSize(font, row.caption).cx : row.width;
+        HWND h = CreateWindowExA(traits.exStyle, traits.windowClass, picture ? nullptr : row.caption, style, row.left,
+                                 row.top, width, row.height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
         this->*row.member = h;
         Attach(h);
@@ -157,17 +115,16 @@ void TForm1::CreateControls() {
         // Later controls lie above earlier ones.
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-        if (row.kind == Kind::Picture) {
-            // The previews are decoded when their panel is first shown: most runs never show them all.
-            if (row.picture == IDB_CLOSE) {
-                closePicture_ = gdi::LoadBitmapResource(instance_, IDB_CLOSE);
-                SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(closePicture_.get()));
-            }
-            SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The previews are decoded when their panel is first shown: most runs never show them all.
+        if (row.kind == Kind::ClosePicture) {
+            closePicture_ = gdi::LoadBitmapResource(instance_, row.picture);
+            SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(closePicture_.get()));
         }
+        // A picture control fits itself to its picture; the design's size holds.
+        if (picture) SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (row.kind == Kind::GlyphButton) abortGlyph_ = gdi::LoadBitmapResource(instance_, row.picture);
-        if (row.kind == Kind::GroupBox || row.kind == Kind::RadioButton || row.id == IDC_IMAGE2) Subclass(h);
-        if (row.kind == Kind::RadioButton && row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
+        if (traits.subclassed) Subclass(h);
+        if (row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
     }
 }
 
@@ -176,7 +133,7 @@ void TForm1::CreateControls() {
 void TForm1::CreateToolTip(HWND picture) {
     if (toolTipTried_) return;
     toolTipTried_ = true;
-    if (!zorvanta::win32::InitSystemCommonControls(ICC_WIN95_CLASSES)) return;
+    if (!zorvanta::app::InitSystemCommonControls(ICC_WIN95_CLASSES)) return;
     toolTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle_, nullptr, instance_, nullptr);
     if (!toolTip_) return;
@@ -185,13 +142,13 @@ void TForm1::CreateToolTip(HWND picture) {
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = Handle_;
     tool.uId = reinterpret_cast<UINT_PTR>(picture);
-    tool.lpszText = const_cast<char*>(RowOf(IDC_IMAGE2)->caption);
+    tool.lpszText = const_cast<char*>(RowOf(GetDlgCtrlID(picture))->caption);
     SendMessageA(toolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 template <typename Fn>
 void TForm1::RunHandler(Fn&& fn) {
-    zorvanta::RunReportingErrors(messages_, std::forward<Fn>(fn));
+    zorvanta::RunReportingErrors(services_.messages, std::forward<Fn>(fn));
 }
 
 void TForm1::Show() {
@@ -200,7 +157,7 @@ void TForm1::Show() {
     const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - bg.width) / 2);
     const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - bg.height) / 2);
     SetWindowPos(Handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RunHandler([&] { FormShow(Handle_); });
+    RunHandler([&] { FormShow(); });
     ShowWindow(Handle_, SW_SHOW);
     UpdateWindow(Handle_);
     SetForegroundWindow(Handle_);
@@ -209,60 +166,57 @@ void TForm1::Show() {
 
 // ---- event handlers ----
 
-void TForm1::FormShow(HWND) {
-    context_ = zorvanta::RunShowStep(zorvanta::win32::ModuleFileName(), profile_, registries_, messages_, *this);
+void TForm1::FormShow() {
+    context_ = zorvanta::RunShowStep(zorvanta::win32::ModuleFileName(), services_.profile, services_.registries,
+                                     services_.messages, *this);
     // A path the ANSI calls cannot hold would make an apply change another folder's files, or stop half-way.
     if (const auto problem = zorvanta::PathProblem(context_, zorvanta::win32::ReadPathForms())) {
         EnableWindow(Button1, FALSE);
-        messages_.Show(*problem, zorvanta::MessageKind::Error);
+        services_.messages.Show(*problem, zorvanta::MessageKind::Error);
     }
 }
 
-void TForm1::Image1MouseMove(HWND, WPARAM Shift, int, int) {
+void TForm1::Image1MouseMove(WPARAM keys) {
     // Only with the left button held: otherwise Wine's move loop would follow the bare pointer.
-    if (!(Shift & MK_LBUTTON)) return;
+    if (!(keys & MK_LBUTTON)) return;
     pressedOnBackground_ = false;  // the move loop takes the button's release
     ReleaseCapture();
-    SendMessageA(Handle_, WM_SYSCOMMAND, 0xF012, 0);
+    SendMessageA(Handle_, WM_SYSCOMMAND, kDragMove, 0);
 }
 
-void TForm1::Image2Click(HWND) { Close(); }
+void TForm1::Image2Click() { Close(); }
 
-void TForm1::BitBtn2Click(HWND) { Close(); }
+void TForm1::BitBtn2Click() { Close(); }
 
-void TForm1::Button1Click(HWND) {
+void TForm1::Button1Click() {
     zorvanta::OptionChoices choices;
     for (std::size_t i = 0; i < zorvanta::kRadioCount; ++i)
         choices.checked[i] = SendMessageA(RadioHandle(static_cast<Radio>(i)), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    zorvanta::ApplyServices services{registries_, files_, messages_, system_};
+    zorvanta::ApplyServices services{services_.registries, services_.files, services_.messages, services_.system};
     zorvanta::ApplyAndReport(choices, context_, services);
 }
 
-void TForm1::RadioButton_Season_EarlyMouseDown(HWND, TMouseButton, WPARAM, int, int) { Explain(Radio::SeasonEarly); }
-void TForm1::RadioButton_Season_LateMouseDown(HWND, TMouseButton, WPARAM, int, int) { Explain(Radio::SeasonLate); }
-void TForm1::RadioButton_Lights_ONMouseDown(HWND, TMouseButton, WPARAM, int, int) { Explain(Radio::LightsOn); }
-void TForm1::RadioButton_Lights_OFFMouseDown(HWND, TMouseButton, WPARAM, int, int) { Explain(Radio::LightsOff); }
-void TForm1::RadioButton_Static_ActivatedMouseDown(HWND, TMouseButton, WPARAM, int, int) {
-    Explain(Radio::StaticActivated);
-}
-void TForm1::RadioButton_Static_DeactivatedMouseDown(HWND, TMouseButton, WPARAM, int, int) {
-    Explain(Radio::StaticDeactivated);
-}
-void TForm1::RadioButton_LOD_85MouseDown(HWND, TMouseButton, WPARAM, int, int) { Explain(Radio::Lod85); }
-void TForm1::RadioButton_LOD_45MouseDown(HWND, TMouseButton, WPARAM, int, int) { Explain(Radio::Lod45); }
+void TForm1::RadioButton_Season_EarlyMouseDown() { Explain(Radio::SeasonEarly); }
+void TForm1::RadioButton_Season_LateMouseDown() { Explain(Radio::SeasonLate); }
+void TForm1::RadioButton_Lights_ONMouseDown() { Explain(Radio::LightsOn); }
+void TForm1::RadioButton_Lights_OFFMouseDown() { Explain(Radio::LightsOff); }
+void TForm1::RadioButton_Static_ActivatedMouseDown() { Explain(Radio::StaticActivated); }
+void TForm1::RadioButton_Static_DeactivatedMouseDown() { Explain(Radio::StaticDeactivated); }
+void TForm1::RadioButton_LOD_85MouseDown() { Explain(Radio::Lod85); }
+void TForm1::RadioButton_LOD_45MouseDown() { Explain(Radio::Lod45); }
 
 void TForm1::Explain(Radio radio) {
     const zorvanta::Explanation& e = zorvanta::ExplanationFor(radio);
     SetWindowTextA(Label_MSG, std::string(e.text).c_str());
-    for (const auto& [panel, member] : kPanels)
-        if (panel != e.panel) ShowWindow(this->*member, SW_HIDE);
+    for (const Row& row : kLayout)
+        if (row.kind == Kind::Panel && row.panel != e.panel) ShowWindow(this->*row.member, SW_HIDE);
     LoadPictures(PanelHandle(e.panel));
     ShowWindow(PanelHandle(e.panel), SW_SHOW);
 }
 
 void TForm1::LoadPictures(HWND panel) {
     for (const Row& row : kLayout) {
-        if (row.kind != Kind::Picture || !row.parent || this->*row.parent != panel) continue;
+        if (row.kind != Kind::Preview || this->*row.parent != panel) continue;
         HWND h = this->*row.member;
         if (SendMessageA(h, STM_GETIMAGE, IMAGE_BITMAP, 0)) continue;
         previews_.push_back(gdi::DecodeJpegResource(instance_, row.picture));
@@ -292,11 +246,7 @@ void TForm1::HideTerrainRadiusGroup() {
 
 HWND TForm1::RadioHandle(Radio radio) const { return this->*RadioRow(radio).member; }
 
-HWND TForm1::PanelHandle(PreviewPanel panel) const {
-    for (const auto& [p, member] : kPanels)
-        if (p == panel) return this->*member;
-    return nullptr;
-}
+HWND TForm1::PanelHandle(PreviewPanel panel) const { return this->*PanelRow(panel).member; }
 
 void TForm1::Close() { SendMessageA(Handle_, WM_CLOSE, 0, 0); }
 
@@ -485,7 +435,7 @@ void TForm1::OnLButtonUp() { pressedOnBackground_ = false; }
 
 void TForm1::OnMouseMove(WPARAM keys, POINT pt) {
     if (OverBackground(pt) && (pressedOnBackground_ || !(keys & MK_LBUTTON)))
-        RunHandler([&] { Image1MouseMove(Handle_, keys, pt.x, pt.y); });
+        RunHandler([&] { Image1MouseMove(keys); });
 }
 
 // Only the uncovered background picture reacts to the mouse; no control's rectangle does.
@@ -495,24 +445,23 @@ bool TForm1::OverBackground(POINT pt) const {
 
 // The hand over the two controls that close the window.
 bool TForm1::OnSetCursor(HWND control, UINT hitTest) {
-    const int id = GetDlgCtrlID(control);
-    if (hitTest != HTCLIENT || (id != IDC_IMAGE2 && id != IDC_BITBTN2)) return false;
+    const Row* row = RowOf(GetDlgCtrlID(control));
+    if (hitTest != HTCLIENT || !row || !TraitsOf(row->kind).handCursor) return false;
     SetCursor(LoadCursor(nullptr, IDC_HAND));
     return true;
 }
 
 bool TForm1::OnCommand(int id, HWND control, UINT code) {
     // The close picture's STN_CLICKED (the same code) comes on the press: it clicks on the release.
-    if (code != BN_CLICKED || !control || id == IDC_IMAGE2) return false;
-    switch (id) {
-        case IDC_BITBTN2: RunHandler([&] { BitBtn2Click(control); }); return true;
-        case IDC_BUTTON1: RunHandler([&] { Button1Click(control); }); return true;
-        default: return false;
-    }
+    const Row* row = RowOf(id);
+    if (code != BN_CLICKED || !control || !IsPushButton(row) || !row->onClick) return false;
+    RunHandler([&] { (this->*row->onClick)(); });
+    return true;
 }
 
 bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
-    if (item.CtlID != IDC_BITBTN2) return false;
+    const Row* row = RowOf(static_cast<int>(item.CtlID));
+    if (!row || row->kind != Kind::GlyphButton) return false;
     DrawGlyphButton(item);
     return true;
 }
@@ -545,7 +494,7 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
     const int x = (width - (kGlyph + kSpacing + text.cx)) / 2 + shift;
     if (abortGlyph_)
         gdi::DrawTransparent(dc, x, (height - kGlyph) / 2 + shift, kGlyph, kGlyph, abortGlyph_.get(),
-                             RGB(255, 0, 255));
+                             kGlyphTransparent);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     TextOutA(dc, x + kGlyph + kSpacing, (height - text.cy) / 2 + shift, caption, lstrlenA(caption));
@@ -562,7 +511,7 @@ HBRUSH TForm1::OnCtlColor(HDC dc, HWND control) {
     const Row* row = RowOf(GetDlgCtrlID(control));
     const COLORREF color = row && row->color != kWindowText ? row->color : GetSysColor(COLOR_WINDOWTEXT);
     SetTextColor(dc, color);
-    SetBkColor(dc, RGB(255, 255, 255));
+    SetBkColor(dc, kWhite);
     return whiteBrush_.get();
 }
 
@@ -609,26 +558,27 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 // Group boxes, radio buttons and the close picture keep the procedure of their class, with this
 // one in front of it.
 // The only place that knows how that is done.
-void TForm1::Subclass(HWND control) { zorvanta::win32::Subclass(control, ControlProc, 0); }
+void TForm1::Subclass(HWND control) { zorvanta::app::Subclass(control, ControlProc, 0); }
 
 LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    using zorvanta::app::CallControlProc;
     TForm1* self = FromHandle(hwnd);
     const Row* row = RowOf(GetDlgCtrlID(hwnd));
-    if (!self || !row) return zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
-    if (row->kind == Kind::GroupBox) {
-        if (const std::optional<LRESULT> result = self->GroupBoxMessage(hwnd, msg, wParam, lParam)) return *result;
-        return zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
+    if (!self || !row) return CallControlProc(hwnd, msg, wParam, lParam);
+    std::optional<LRESULT> result;
+    switch (row->kind) {
+        case Kind::GroupBox: result = self->GroupBoxMessage(hwnd, msg, wParam, lParam); break;
+        case Kind::ClosePicture: result = self->ClosePictureMessage(hwnd, msg, wParam, lParam); break;
+        case Kind::RadioButton: {
+            // A radio button's MouseDown handler runs after the button's own handling (which checks it
+            // on a left click released over it).
+            const LRESULT own = CallControlProc(hwnd, msg, wParam, lParam);
+            if (IsPress(msg)) self->OnRadioMouseDown(hwnd);
+            return own;
+        }
+        default: break;
     }
-    if (row->id == IDC_IMAGE2) {
-        if (const std::optional<LRESULT> result = self->ClosePictureMessage(hwnd, msg, wParam, lParam)) return *result;
-        return zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
-    }
-    // A radio button's MouseDown handler runs after the button's own handling (which checks it on a
-    // left click released over it).
-    const LRESULT result = zorvanta::win32::CallControlProc(hwnd, msg, wParam, lParam);
-    if (const std::optional<TMouseButton> button = PressedButton(msg))
-        self->OnRadioMouseDown(hwnd, *button, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    return result;
+    return result ? *result : CallControlProc(hwnd, msg, wParam, lParam);
 }
 
 // Group boxes: white inside, coloured caption; their radio buttons' messages go on to the form.
@@ -671,7 +621,8 @@ std::optional<LRESULT> TForm1::ClosePictureMessage(HWND picture, UINT msg, WPARA
             GetClientRect(picture, &r);
             const bool over = PtInRect(&r, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             ReleaseCapture();
-            if (over) RunHandler([&] { Image2Click(picture); });
+            const Row* row = RowOf(GetDlgCtrlID(picture));
+            if (over && row && row->onClick) RunHandler([&] { (this->*row->onClick)(); });
             return 0;
         }
         case WM_CAPTURECHANGED:
@@ -689,7 +640,7 @@ void TForm1::OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc) {
 }
 
 // A press of any mouse button on a radio button.
-void TForm1::OnRadioMouseDown(HWND radio, TMouseButton button, WPARAM keys, POINT pt) {
+void TForm1::OnRadioMouseDown(HWND radio) {
     if (const Row* row = RowOf(GetDlgCtrlID(radio)); row && row->onMouseDown)
-        RunHandler([&] { (this->*row->onMouseDown)(radio, button, keys, pt.x, pt.y); });
+        RunHandler([&] { (this->*row->onMouseDown)(); });
 }

@@ -9,13 +9,20 @@
 
 #include "app/gdi.h"
 #include "core/install_context.h"
-#include "platform/win32.h"
+#include "core/platform.h"
 
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+// What the window works with; WinMain builds it.
+struct FormServices {
+    zorvanta::RegistryFactory& registries;
+    zorvanta::ProfileReader& profile;
+    zorvanta::FileSystem& files;
+    zorvanta::Messages& messages;
+    zorvanta::SystemState& system;
+};
 
 class TForm1 final : public zorvanta::ShowStepWindow {
 public:
-    TForm1() = default;
+    explicit TForm1(const FormServices& services) : services_(services) {}
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -30,21 +37,22 @@ public:
     bool PreTranslateMessage(const MSG& msg);
 
     // Controls, named as in the window's design.
-    gdi::OwnedBitmap Image1;  // the background, painted on the form itself
-    HWND Image2 = nullptr;
-    HWND Label_Path = nullptr;
-    HWND Panel_Season_Early = nullptr;
+    gdi::OwnedBitmap Image1;            // the background picture, painted on the form itself
+    HWND Image2 = nullptr;              // the close picture at the top right
+    HWND Label_Path = nullptr;          // the line that shows the program's folder
+    HWND Panel_Season_Early = nullptr;  // the preview panels, at most one shown, below the groups
     HWND Panel_Season_Late = nullptr;
     HWND Panel_Lights = nullptr;
     HWND Panel_LOD = nullptr;
     HWND Panel_Static = nullptr;
-    HWND BitBtn2 = nullptr;
-    HWND Button1 = nullptr;
-    HWND GroupBox2 = nullptr;
-    HWND GroupBox3 = nullptr;
-    HWND GroupBox4 = nullptr;
-    HWND GroupBox1 = nullptr;
-    HWND Label_MSG = nullptr;
+    HWND BitBtn2 = nullptr;             // "Close", with the abort glyph
+    HWND Button1 = nullptr;             // "Apply current settings"
+    HWND GroupBox2 = nullptr;           // " Season "
+    HWND GroupBox3 = nullptr;           // " McMurdo Approach Lights "
+    HWND GroupBox4 = nullptr;           // " Static aircraft "
+    HWND GroupBox1 = nullptr;           // " LOD Radius (fix blurry terrain) ", hidden where not offered
+    HWND Label_MSG = nullptr;           // the explanation box at the left
+    // The option groups' radio buttons, a pair to each group box.
     HWND RadioButton_Season_Early = nullptr;
     HWND RadioButton_Season_Late = nullptr;
     HWND RadioButton_Lights_ON = nullptr;
@@ -53,37 +61,38 @@ public:
     HWND RadioButton_Static_Deactivated = nullptr;
     HWND RadioButton_LOD_85 = nullptr;
     HWND RadioButton_LOD_45 = nullptr;
-    HWND Image3 = nullptr;
-    HWND Image4 = nullptr;
-    HWND Image5 = nullptr;
-    HWND Image6 = nullptr;
-    HWND Image7 = nullptr;
-    HWND Image8 = nullptr;
-    HWND Image9 = nullptr;
-    HWND Image10 = nullptr;
-    HWND Image11 = nullptr;
-    HWND Image12 = nullptr;
-    HWND Label1 = nullptr;
-    HWND Label2 = nullptr;
-    HWND Label3 = nullptr;
-    HWND Label4 = nullptr;
-    HWND Label5 = nullptr;
-    HWND Label6 = nullptr;
+    // The preview pictures, two to a panel, and the captions under some of them.
+    HWND Image3 = nullptr;   // early season, McMurdo
+    HWND Image4 = nullptr;   // early season, Mario Zuchelli
+    HWND Image5 = nullptr;   // late season, McMurdo
+    HWND Image6 = nullptr;   // late season, Mario Zuchelli
+    HWND Image7 = nullptr;   // approach lights on
+    HWND Image8 = nullptr;   // approach lights off
+    HWND Image9 = nullptr;   // LOD radius 8.5
+    HWND Image10 = nullptr;  // LOD radius 4.5
+    HWND Image11 = nullptr;  // static aircraft on
+    HWND Image12 = nullptr;  // static aircraft off
+    HWND Label1 = nullptr;   // "Lights ON"
+    HWND Label2 = nullptr;   // "Lights OFF"
+    HWND Label3 = nullptr;   // "LOD Raduis 8.5"
+    HWND Label4 = nullptr;   // "LOD Raduis 4.5"
+    HWND Label5 = nullptr;   // "Activated"
+    HWND Label6 = nullptr;   // "Deactivated"
 
     // Event handlers.
-    void FormShow(HWND Sender);
-    void Image1MouseMove(HWND Sender, WPARAM Shift, int X, int Y);
-    void Image2Click(HWND Sender);
-    void BitBtn2Click(HWND Sender);
-    void Button1Click(HWND Sender);
-    void RadioButton_Season_EarlyMouseDown(HWND Sender, TMouseButton Button, WPARAM Shift, int X, int Y);
-    void RadioButton_Season_LateMouseDown(HWND Sender, TMouseButton Button, WPARAM Shift, int X, int Y);
-    void RadioButton_Lights_ONMouseDown(HWND Sender, TMouseButton Button, WPARAM Shift, int X, int Y);
-    void RadioButton_Lights_OFFMouseDown(HWND Sender, TMouseButton Button, WPARAM Shift, int X, int Y);
-    void RadioButton_Static_ActivatedMouseDown(HWND Sender, TMouseButton Button, WPARAM Shift, int X, int Y);
-    void RadioButton_Static_DeactivatedMouseDown(HWND Sender, TMouseButton Button, WPARAM Shift, int X, int Y);
-    void RadioButton_LOD_85MouseDown(HWND Sender, TMouseButton Button, WPARAM Shift, int X, int Y);
-    void RadioButton_LOD_45MouseDown(HWND Sender, TMouseButton Button, WPARAM Shift, int X, int Y);
+    void FormShow();
+    void Image1MouseMove(WPARAM keys);  // drags the window while the left button is held
+    void Image2Click();
+    void BitBtn2Click();
+    void Button1Click();
+    void RadioButton_Season_EarlyMouseDown();
+    void RadioButton_Season_LateMouseDown();
+    void RadioButton_Lights_ONMouseDown();
+    void RadioButton_Lights_OFFMouseDown();
+    void RadioButton_Static_ActivatedMouseDown();
+    void RadioButton_Static_DeactivatedMouseDown();
+    void RadioButton_LOD_85MouseDown();
+    void RadioButton_LOD_45MouseDown();
 
     // The window's part of the show step.
     void ShowInstallFolder(const std::string& folder) override;
@@ -123,7 +132,7 @@ private:
     void OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc);
     std::optional<LRESULT> ClosePictureMessage(HWND picture, UINT msg, WPARAM wParam, LPARAM lParam);
     void CreateToolTip(HWND picture);
-    void OnRadioMouseDown(HWND radio, TMouseButton button, WPARAM keys, POINT pt);
+    void OnRadioMouseDown(HWND radio);
 
     void CreateControls();
     void DrawGlyphButton(const DRAWITEMSTRUCT& item);
@@ -155,12 +164,8 @@ private:
     gdi::OwnedBitmap abortGlyph_;
     std::vector<gdi::OwnedBitmap> previews_;
 
+    FormServices services_;
     zorvanta::InstallContext context_;
-    zorvanta::win32::Win32Messages messages_;
-    zorvanta::win32::Win32RegistryFactory registries_;
-    zorvanta::win32::Win32ProfileReader profile_;
-    zorvanta::win32::Win32FileSystem files_;
-    zorvanta::win32::Win32SystemState system_;
 };
 
 extern TForm1* Form1;

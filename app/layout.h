@@ -4,9 +4,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <array>
-#include <utility>
-
 #include "app/Unit1.h"
 #include "app/control_ids.h"
 #include "app/resource.h"
@@ -15,18 +12,35 @@
 
 namespace layout {
 
-enum class Kind { Background, Picture, PathLabel, Panel, GlyphButton, PushButton, GroupBox, Memo, RadioButton, Caption };
+enum class Kind {
+    Background,    // painted on the form itself
+    ClosePicture,  // the close picture at the top right, which acts as a push button
+    Preview,       // a picture inside a preview panel, decoded when its panel first shows
+    PathLabel,
+    Panel,
+    GlyphButton,
+    PushButton,
+    GroupBox,
+    Memo,
+    RadioButton,
+    Caption,       // a preview panel's caption, as wide as its text
+};
 enum class Font { Default, Bold, Radio };  // Tahoma 8 pt, Tahoma 8 pt bold, Arial 10 pt
 enum class Bevel { None, RaisedLowered, LoweredRaised };  // outer, inner
 
-using MouseDownHandler = void (TForm1::*)(HWND, TMouseButton, WPARAM, int, int);
+using Handler = void (TForm1::*)();
 
 inline constexpr COLORREF kWindowText = CLR_DEFAULT;  // the system's window-text colour
-inline constexpr int kAuto = 0;                       // sized to its picture or text
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+inline constexpr COLORREF kMaroon = RGB(128, 0, 0);
+inline constexpr COLORREF kNavy = RGB(0, 0, 128);
+inline constexpr COLORREF kTeal = RGB(0, 128, 128);
+inline constexpr COLORREF kGreen = RGB(0, 128, 0);
+inline constexpr COLORREF kGlyphTransparent = RGB(255, 0, 255);  // the glyph bitmap's see-through colour
+inline constexpr int kAuto = 0;                                  // sized to its picture or text
 
 // Fields without a default must be written in every row.
 struct Row {
-    const char* name;
     Kind kind;
     HWND TForm1::*member = nullptr;  // null for the background, which is painted on the form
     int id = 0;
@@ -35,14 +49,48 @@ struct Row {
     const char* caption = "";
     Font font = Font::Default;
     COLORREF color = kWindowText;
-    int tabOrder = -1;  // -1: none; within a group box for radio buttons
+    int tabOrder = -1;  // among the form's push buttons and group boxes; within a group box for radio buttons
     bool visible = true;
     int picture = 0;  // resource id
     Bevel bevel = Bevel::None;
     bool checked = false;
-    zorvanta::Radio radio = zorvanta::Radio::SeasonEarly;  // radio buttons only
-    MouseDownHandler onMouseDown = nullptr;
+    zorvanta::Radio radio = zorvanta::Radio::SeasonEarly;              // radio buttons only
+    zorvanta::PreviewPanel panel = zorvanta::PreviewPanel::SeasonEarly;  // panels only
+    Handler onClick = nullptr;      // push buttons and the close picture
+    Handler onMouseDown = nullptr;  // radio buttons: a press of any mouse button
 };
+
+// How each kind of control is made: its window class and styles, beyond WS_CHILD,
+// WS_CLIPSIBLINGS and WS_VISIBLE.
+struct KindTraits {
+    const char* windowClass;
+    DWORD style;
+    DWORD exStyle = 0;
+    bool subclassed = false;  // our procedure in front of the class's own
+    bool handCursor = false;  // the hand over it: it closes the window
+};
+
+inline constexpr char kPanelClass[] = "TPanel";
+
+inline constexpr KindTraits TraitsOf(Kind kind) {
+    switch (kind) {
+        case Kind::Background: return {nullptr, 0};
+        case Kind::ClosePicture: return {"STATIC", SS_BITMAP | SS_NOTIFY, 0, true, true};
+        case Kind::Preview: return {"STATIC", SS_BITMAP};
+        // Cut off at the right edge: no wrapping, no ellipsis.
+        case Kind::PathLabel: return {"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX};
+        case Kind::Caption: return {"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX};
+        case Kind::Panel: return {kPanelClass, WS_CLIPCHILDREN};
+        case Kind::GlyphButton: return {"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0, false, true};
+        case Kind::PushButton: return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP};
+        case Kind::GroupBox: return {"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, 0, true};
+        // Disabled: never focused, selected or scrolled; long texts are cut at the bottom.
+        case Kind::Memo: return {"EDIT", ES_MULTILINE | WS_DISABLED, WS_EX_CLIENTEDGE};
+        // The pair is all its group box holds, so it is one group.
+        case Kind::RadioButton: return {"BUTTON", BS_AUTORADIOBUTTON, 0, true};
+    }
+    return {nullptr, 0};
+}
 
 using F = TForm1;
 inline constexpr int kPanelLeft = 256, kPanelTop = 232, kPanelWidth = 513, kPanelHeight = 201;
@@ -52,148 +100,142 @@ inline constexpr int kRadioLeft = 16, kRadioHeight = 17, kCaptionHeight = 13;
 // Where two controls overlap, the later lies above.
 inline constexpr Row kLayout[] = {
     // Controls on the form.
-    {.name = "Image1", .kind = Kind::Background,
+    {.kind = Kind::Background,
      .left = 0, .top = 0, .width = 787, .height = 538, .picture = IDR_BACKGROUND},
-    {.name = "Image2", .kind = Kind::Picture, .member = &F::Image2, .id = IDC_IMAGE2,
-     .left = 752, .top = 2, .width = 32, .height = 30, .caption = "Close...", .picture = IDB_CLOSE},
-    {.name = "Label_Path", .kind = Kind::PathLabel, .member = &F::Label_Path, .id = IDC_LABEL_PATH,
+    {.kind = Kind::ClosePicture, .member = &F::Image2, .id = IDC_IMAGE2,
+     .left = 752, .top = 2, .width = 32, .height = 30, .caption = "Close...", .picture = IDB_CLOSE,
+     .onClick = &F::Image2Click},
+    {.kind = Kind::PathLabel, .member = &F::Label_Path, .id = IDC_LABEL_PATH,
      .left = 256, .top = 67, .width = 520, .height = 13},
-    {.name = "Panel_Season_Early", .kind = Kind::Panel, .member = &F::Panel_Season_Early, .id = IDC_PANEL_SEASON_EARLY,
+    {.kind = Kind::Panel, .member = &F::Panel_Season_Early, .id = IDC_PANEL_SEASON_EARLY,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .tabOrder = 6, .visible = false, .bevel = Bevel::RaisedLowered},
-    {.name = "Panel_Season_Late", .kind = Kind::Panel, .member = &F::Panel_Season_Late, .id = IDC_PANEL_SEASON_LATE,
+     .visible = false, .bevel = Bevel::RaisedLowered, .panel = zorvanta::PreviewPanel::SeasonEarly},
+    {.kind = Kind::Panel, .member = &F::Panel_Season_Late, .id = IDC_PANEL_SEASON_LATE,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .tabOrder = 7, .visible = false, .bevel = Bevel::LoweredRaised},
-    {.name = "Panel_Lights", .kind = Kind::Panel, .member = &F::Panel_Lights, .id = IDC_PANEL_LIGHTS,
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = zorvanta::PreviewPanel::SeasonLate},
+    {.kind = Kind::Panel, .member = &F::Panel_Lights, .id = IDC_PANEL_LIGHTS,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .tabOrder = 9, .visible = false, .bevel = Bevel::LoweredRaised},
-    {.name = "Panel_LOD", .kind = Kind::Panel, .member = &F::Panel_LOD, .id = IDC_PANEL_LOD,
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = zorvanta::PreviewPanel::Lights},
+    {.kind = Kind::Panel, .member = &F::Panel_LOD, .id = IDC_PANEL_LOD,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .tabOrder = 10, .visible = false, .bevel = Bevel::LoweredRaised},
-    {.name = "Panel_Static", .kind = Kind::Panel, .member = &F::Panel_Static, .id = IDC_PANEL_STATIC,
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = zorvanta::PreviewPanel::Lod},
+    {.kind = Kind::Panel, .member = &F::Panel_Static, .id = IDC_PANEL_STATIC,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .tabOrder = 11, .visible = false, .bevel = Bevel::LoweredRaised},
-    {.name = "BitBtn2", .kind = Kind::GlyphButton, .member = &F::BitBtn2, .id = IDC_BITBTN2,
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = zorvanta::PreviewPanel::Static},
+    {.kind = Kind::GlyphButton, .member = &F::BitBtn2, .id = IDC_BITBTN2,
      .left = 488, .top = 479, .width = 97, .height = 25, .caption = "Close",
-     .tabOrder = 0, .picture = IDB_ABORT_GLYPH},
-    {.name = "Button1", .kind = Kind::PushButton, .member = &F::Button1, .id = IDC_BUTTON1,
+     .tabOrder = 0, .picture = IDB_ABORT_GLYPH, .onClick = &F::BitBtn2Click},
+    {.kind = Kind::PushButton, .member = &F::Button1, .id = IDC_BUTTON1,
      .left = 608, .top = 479, .width = 153, .height = 25, .caption = "Apply current settings",
-     .font = Font::Bold, .tabOrder = 1},
-    {.name = "GroupBox2", .kind = Kind::GroupBox, .member = &F::GroupBox2, .id = IDC_GROUPBOX2,
+     .font = Font::Bold, .tabOrder = 1, .onClick = &F::Button1Click},
+    {.kind = Kind::GroupBox, .member = &F::GroupBox2, .id = IDC_GROUPBOX2,
      .left = 254, .top = 86, .width = 251, .height = 70, .caption = " Season ",
-     .color = RGB(128, 0, 0), .tabOrder = 2},
-    {.name = "GroupBox3", .kind = Kind::GroupBox, .member = &F::GroupBox3, .id = IDC_GROUPBOX3,
+     .color = kMaroon, .tabOrder = 2},
+    {.kind = Kind::GroupBox, .member = &F::GroupBox3, .id = IDC_GROUPBOX3,
      .left = 503, .top = 86, .width = 267, .height = 70, .caption = " McMurdo Approach Lights ",
-     .color = RGB(0, 0, 128), .tabOrder = 4},
-    {.name = "GroupBox4", .kind = Kind::GroupBox, .member = &F::GroupBox4, .id = IDC_GROUPBOX4,
+     .color = kNavy, .tabOrder = 4},
+    {.kind = Kind::GroupBox, .member = &F::GroupBox4, .id = IDC_GROUPBOX4,
      .left = 254, .top = 153, .width = 251, .height = 70, .caption = " Static aircraft ",
-     .color = RGB(0, 128, 128), .tabOrder = 5},
-    {.name = "GroupBox1", .kind = Kind::GroupBox, .member = &F::GroupBox1, .id = IDC_GROUPBOX1,
+     .color = kTeal, .tabOrder = 5},
+    {.kind = Kind::GroupBox, .member = &F::GroupBox1, .id = IDC_GROUPBOX1,
      .left = 503, .top = 153, .width = 268, .height = 70, .caption = " LOD Radius (fix blurry terrain) ",
-     .color = RGB(0, 128, 0), .tabOrder = 3},
-    {.name = "Label_MSG", .kind = Kind::Memo, .member = &F::Label_MSG, .id = IDC_LABEL_MSG,
-     .left = 24, .top = 128, .width = 217, .height = 177, .tabOrder = 8},
+     .color = kGreen, .tabOrder = 3},
+    {.kind = Kind::Memo, .member = &F::Label_MSG, .id = IDC_LABEL_MSG,
+     .left = 24, .top = 128, .width = 217, .height = 177},
 
     // Radio buttons, each pair in its group box.
-    {.name = "RadioButton_Season_Early", .kind = Kind::RadioButton, .member = &F::RadioButton_Season_Early,
+    {.kind = Kind::RadioButton, .member = &F::RadioButton_Season_Early,
      .id = IDC_RADIO_SEASON_EARLY, .parent = &F::GroupBox2,
      .left = kRadioLeft, .top = 24, .width = 200, .height = kRadioHeight, .caption = "Early Season (Oct-Dec)",
      .font = Font::Radio, .tabOrder = 1,
      .radio = zorvanta::Radio::SeasonEarly, .onMouseDown = &F::RadioButton_Season_EarlyMouseDown},
-    {.name = "RadioButton_Season_Late", .kind = Kind::RadioButton, .member = &F::RadioButton_Season_Late,
+    {.kind = Kind::RadioButton, .member = &F::RadioButton_Season_Late,
      .id = IDC_RADIO_SEASON_LATE, .parent = &F::GroupBox2,
      .left = kRadioLeft, .top = 40, .width = 200, .height = kRadioHeight, .caption = "Late Season (Jan-Mar)",
      .font = Font::Radio, .tabOrder = 0, .checked = true,
      .radio = zorvanta::Radio::SeasonLate, .onMouseDown = &F::RadioButton_Season_LateMouseDown},
-    {.name = "RadioButton_Lights_ON", .kind = Kind::RadioButton, .member = &F::RadioButton_Lights_ON,
+    {.kind = Kind::RadioButton, .member = &F::RadioButton_Lights_ON,
      .id = IDC_RADIO_LIGHTS_ON, .parent = &F::GroupBox3,
      .left = kRadioLeft, .top = 24, .width = 100, .height = kRadioHeight, .caption = "Lights On",
      .font = Font::Radio, .tabOrder = 0,
      .radio = zorvanta::Radio::LightsOn, .onMouseDown = &F::RadioButton_Lights_ONMouseDown},
-    {.name = "RadioButton_Lights_OFF", .kind = Kind::RadioButton, .member = &F::RadioButton_Lights_OFF,
+    {.kind = Kind::RadioButton, .member = &F::RadioButton_Lights_OFF,
      .id = IDC_RADIO_LIGHTS_OFF, .parent = &F::GroupBox3,
      .left = kRadioLeft, .top = 40, .width = 100, .height = kRadioHeight, .caption = "Lights Off",
      .font = Font::Radio, .tabOrder = 1,
      .radio = zorvanta::Radio::LightsOff, .onMouseDown = &F::RadioButton_Lights_OFFMouseDown},
-    {.name = "RadioButton_Static_Activated", .kind = Kind::RadioButton, .member = &F::RadioButton_Static_Activated,
+    {.kind = Kind::RadioButton, .member = &F::RadioButton_Static_Activated,
      .id = IDC_RADIO_STATIC_ACTIVATED, .parent = &F::GroupBox4,
      .left = kRadioLeft, .top = 24, .width = 185, .height = kRadioHeight, .caption = "Activate Static Aircraft",
      .font = Font::Radio, .tabOrder = 1,
      .radio = zorvanta::Radio::StaticActivated, .onMouseDown = &F::RadioButton_Static_ActivatedMouseDown},
-    {.name = "RadioButton_Static_Deactivated", .kind = Kind::RadioButton,
+    {.kind = Kind::RadioButton,
      .member = &F::RadioButton_Static_Deactivated, .id = IDC_RADIO_STATIC_DEACTIVATED, .parent = &F::GroupBox4,
      .left = kRadioLeft, .top = 40, .width = 225, .height = kRadioHeight, .caption = "Deactivate Static Aircraft",
      .font = Font::Radio, .tabOrder = 0, .checked = true,
      .radio = zorvanta::Radio::StaticDeactivated, .onMouseDown = &F::RadioButton_Static_DeactivatedMouseDown},
-    {.name = "RadioButton_LOD_85", .kind = Kind::RadioButton, .member = &F::RadioButton_LOD_85,
+    {.kind = Kind::RadioButton, .member = &F::RadioButton_LOD_85,
      .id = IDC_RADIO_LOD_85, .parent = &F::GroupBox1,
      .left = kRadioLeft, .top = 24, .width = 209, .height = kRadioHeight, .caption = "Set LOD Radius to 8.5",
      .font = Font::Radio, .tabOrder = 0,
      .radio = zorvanta::Radio::Lod85, .onMouseDown = &F::RadioButton_LOD_85MouseDown},
-    {.name = "RadioButton_LOD_45", .kind = Kind::RadioButton, .member = &F::RadioButton_LOD_45,
+    {.kind = Kind::RadioButton, .member = &F::RadioButton_LOD_45,
      .id = IDC_RADIO_LOD_45, .parent = &F::GroupBox1,
      .left = kRadioLeft, .top = 40, .width = 233, .height = kRadioHeight,
      .caption = "Set LOD Radius back to normal (4.5)", .font = Font::Radio, .tabOrder = 1,
      .radio = zorvanta::Radio::Lod45, .onMouseDown = &F::RadioButton_LOD_45MouseDown},
 
     // Preview panels: two pictures side by side, captions under them.
-    {.name = "Image3", .kind = Kind::Picture, .member = &F::Image3, .id = IDC_IMAGE3 + 0,
+    {.kind = Kind::Preview, .member = &F::Image3, .id = IDC_IMAGE3 + 0,
      .parent = &F::Panel_Season_Early, .left = kLeftPicture, .top = 0, .width = 200, .height = 200,
      .picture = IDR_PREVIEW_SEASON_EARLY_MCMURDO},
-    {.name = "Image4", .kind = Kind::Picture, .member = &F::Image4, .id = IDC_IMAGE3 + 1,
+    {.kind = Kind::Preview, .member = &F::Image4, .id = IDC_IMAGE3 + 1,
      .parent = &F::Panel_Season_Early, .left = kRightPicture, .top = 0, .width = 200, .height = 200,
      .picture = IDR_PREVIEW_SEASON_EARLY_ZUCHELLI},
-    {.name = "Image5", .kind = Kind::Picture, .member = &F::Image5, .id = IDC_IMAGE3 + 2,
+    {.kind = Kind::Preview, .member = &F::Image5, .id = IDC_IMAGE3 + 2,
      .parent = &F::Panel_Season_Late, .left = kLeftPicture, .top = 0, .width = 200, .height = 200,
      .picture = IDR_PREVIEW_SEASON_LATE_MCMURDO},
-    {.name = "Image6", .kind = Kind::Picture, .member = &F::Image6, .id = IDC_IMAGE3 + 3,
+    {.kind = Kind::Preview, .member = &F::Image6, .id = IDC_IMAGE3 + 3,
      .parent = &F::Panel_Season_Late, .left = kRightPicture, .top = 0, .width = 200, .height = 200,
      .picture = IDR_PREVIEW_SEASON_LATE_ZUCHELLI},
-    {.name = "Image7", .kind = Kind::Picture, .member = &F::Image7, .id = IDC_IMAGE3 + 4,
+    {.kind = Kind::Preview, .member = &F::Image7, .id = IDC_IMAGE3 + 4,
      .parent = &F::Panel_Lights, .left = kLeftPicture, .top = 8, .width = 200, .height = 144,
      .picture = IDR_PREVIEW_LIGHTS_ON},
-    {.name = "Image8", .kind = Kind::Picture, .member = &F::Image8, .id = IDC_IMAGE3 + 5,
+    {.kind = Kind::Preview, .member = &F::Image8, .id = IDC_IMAGE3 + 5,
      .parent = &F::Panel_Lights, .left = kRightPicture, .top = 8, .width = 200, .height = 144,
      .picture = IDR_PREVIEW_LIGHTS_OFF},
-    {.name = "Label1", .kind = Kind::Caption, .member = &F::Label1, .id = IDC_LABEL1 + 0,
+    {.kind = Kind::Caption, .member = &F::Label1, .id = IDC_LABEL1 + 0,
      .parent = &F::Panel_Lights, .left = 115, .top = 160, .width = kAuto, .height = kCaptionHeight,
      .caption = "Lights ON", .font = Font::Bold},
-    {.name = "Label2", .kind = Kind::Caption, .member = &F::Label2, .id = IDC_LABEL1 + 1,
+    {.kind = Kind::Caption, .member = &F::Label2, .id = IDC_LABEL1 + 1,
      .parent = &F::Panel_Lights, .left = 323, .top = 160, .width = kAuto, .height = kCaptionHeight,
      .caption = "Lights OFF", .font = Font::Bold},
-    {.name = "Image9", .kind = Kind::Picture, .member = &F::Image9, .id = IDC_IMAGE3 + 6,
+    {.kind = Kind::Preview, .member = &F::Image9, .id = IDC_IMAGE3 + 6,
      .parent = &F::Panel_LOD, .left = kLeftPicture, .top = 4, .width = 200, .height = 133,
      .picture = IDR_PREVIEW_LOD_85},
-    {.name = "Image10", .kind = Kind::Picture, .member = &F::Image10, .id = IDC_IMAGE3 + 7,
+    {.kind = Kind::Preview, .member = &F::Image10, .id = IDC_IMAGE3 + 7,
      .parent = &F::Panel_LOD, .left = kRightPicture, .top = 4, .width = 200, .height = 133,
      .picture = IDR_PREVIEW_LOD_45},
-    {.name = "Label3", .kind = Kind::Caption, .member = &F::Label3, .id = IDC_LABEL1 + 2,
+    // "Raduis" is the design's own spelling, shown as it stands.
+    {.kind = Kind::Caption, .member = &F::Label3, .id = IDC_LABEL1 + 2,
      .parent = &F::Panel_LOD, .left = 99, .top = 148, .width = kAuto, .height = kCaptionHeight,
      .caption = "LOD Raduis 8.5", .font = Font::Bold},
-    {.name = "Label4", .kind = Kind::Caption, .member = &F::Label4, .id = IDC_LABEL1 + 3,
+    {.kind = Kind::Caption, .member = &F::Label4, .id = IDC_LABEL1 + 3,
      .parent = &F::Panel_LOD, .left = 315, .top = 148, .width = kAuto, .height = kCaptionHeight,
      .caption = "LOD Raduis 4.5", .font = Font::Bold},
-    {.name = "Image11", .kind = Kind::Picture, .member = &F::Image11, .id = IDC_IMAGE3 + 8,
+    {.kind = Kind::Preview, .member = &F::Image11, .id = IDC_IMAGE3 + 8,
      .parent = &F::Panel_Static, .left = kLeftPicture, .top = 5, .width = 200, .height = 129,
      .picture = IDR_PREVIEW_STATIC_ON},
-    {.name = "Image12", .kind = Kind::Picture, .member = &F::Image12, .id = IDC_IMAGE3 + 9,
+    {.kind = Kind::Preview, .member = &F::Image12, .id = IDC_IMAGE3 + 9,
      .parent = &F::Panel_Static, .left = kRightPicture, .top = 5, .width = 200, .height = 129,
      .picture = IDR_PREVIEW_STATIC_OFF},
-    {.name = "Label5", .kind = Kind::Caption, .member = &F::Label5, .id = IDC_LABEL1 + 4,
+    {.kind = Kind::Caption, .member = &F::Label5, .id = IDC_LABEL1 + 4,
      .parent = &F::Panel_Static, .left = 115, .top = 141, .width = kAuto, .height = kCaptionHeight,
      .caption = "Activated", .font = Font::Bold},
-    {.name = "Label6", .kind = Kind::Caption, .member = &F::Label6, .id = IDC_LABEL1 + 5,
+    {.kind = Kind::Caption, .member = &F::Label6, .id = IDC_LABEL1 + 5,
      .parent = &F::Panel_Static, .left = 315, .top = 141, .width = kAuto, .height = kCaptionHeight,
      .caption = "Deactivated", .font = Font::Bold},
 };
-
-inline constexpr std::array<std::pair<zorvanta::PreviewPanel, HWND TForm1::*>, 5> kPanels{{
-    {zorvanta::PreviewPanel::SeasonEarly, &F::Panel_Season_Early},
-    {zorvanta::PreviewPanel::SeasonLate, &F::Panel_Season_Late},
-    {zorvanta::PreviewPanel::Lights, &F::Panel_Lights},
-    {zorvanta::PreviewPanel::Lod, &F::Panel_LOD},
-    {zorvanta::PreviewPanel::Static, &F::Panel_Static},
-}};
 
 inline const Row& Background() { return kLayout[0]; }
 
@@ -207,6 +249,12 @@ inline const Row& RadioRow(zorvanta::Radio radio) {
     for (const Row& row : kLayout)
         if (row.kind == Kind::RadioButton && row.radio == radio) return row;
     return kLayout[0];  // not reached: every radio button is in the table
+}
+
+inline const Row& PanelRow(zorvanta::PreviewPanel panel) {
+    for (const Row& row : kLayout)
+        if (row.kind == Kind::Panel && row.panel == panel) return row;
+    return kLayout[0];  // not reached: every preview panel is in the table
 }
 
 inline bool IsPushButton(const Row* row) {

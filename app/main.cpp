@@ -1,16 +1,26 @@
-// Program start: one main window, its message loop, and the end of the program when it closes.
+// Program start: the platform's services, one main window, its message loop, and the end of
+// the program when the window closes.
 #include <windows.h>
 
 #include "app/Unit1.h"
 #include "app/system_dll.h"
+#include "platform/win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // Before anything can load a DLL by name.
-    zorvanta::win32::RestrictDllSearch();
-    TForm1 form;
+    zorvanta::app::RestrictDllSearch();
+
+    zorvanta::win32::Win32RegistryFactory registries;
+    zorvanta::win32::Win32ProfileReader profile;
+    zorvanta::win32::Win32FileSystem files;
+    zorvanta::win32::Win32Messages messages;
+    zorvanta::win32::Win32SystemState system;
+    TForm1 form({registries, profile, files, messages, system});
     Form1 = &form;
     int exitCode = 1;
     if (form.Create(instance)) {
+        // Boxes shown while the window is visible belong to it; before that they stand alone.
+        messages.SetOwner(form.Handle());
         form.Show();
         MSG msg;
         while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -1,6 +1,6 @@
 #include "app/subclass.h"
 
-namespace zorvanta::win32 {
+namespace zorvanta::app {
 namespace {
 
 constexpr char kControlProc[] = "Zorvanta.ControlProc";
@@ -48,4 +48,4 @@ LRESULT CallControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
                     : DefWindowProcA(control, msg, wParam, lParam);
 }
 
-}  // namespace zorvanta::win32
+}  // namespace zorvanta::app

@@ -4,7 +4,7 @@
 // the handler. The handler has comctl32's SUBCLASSPROC shape; one handler per control.
 #include <windows.h>
 
-namespace zorvanta::win32 {
+namespace zorvanta::app {
 
 using SubclassHandler = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
@@ -14,4 +14,4 @@ bool Subclass(HWND control, SubclassHandler handler, DWORD_PTR data);
 // The control's own window procedure, for what the handler passes on.
 LRESULT CallControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam);
 
-}  // namespace zorvanta::win32
+}  // namespace zorvanta::app

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zorvanta::win32 {
+namespace zorvanta::app {
 namespace {
 
 // Looked up, not imported: the program must start on every Windows 7.
@@ -50,4 +50,4 @@ bool InitSystemCommonControls(DWORD classes) {
     return init && init(&icc);
 }
 
-}  // namespace zorvanta::win32
+}  // namespace zorvanta::app

@@ -5,7 +5,7 @@
 // full path.
 #include <windows.h>
 
-namespace zorvanta::win32 {
+namespace zorvanta::app {
 
 // Takes the current folder and, where Windows allows it, the program's folder out of the
 // search for DLLs loaded later. First thing in WinMain.
@@ -18,4 +18,4 @@ HMODULE LoadSystemDll(const char* name);
 // comctl32; false when it cannot, and the caller goes on without them.
 bool InitSystemCommonControls(DWORD classes);
 
-}  // namespace zorvanta::win32
+}  // namespace zorvanta::app
