@@ -63,9 +63,9 @@ TForm1::~TForm1() {
 
 bool TForm1::Create(HINSTANCE instance) {
     instance_ = instance;
-    defaultFont_ = gdi::MakeFont(-11, FW_NORMAL, "Tahoma");
-    boldFont_ = gdi::MakeFont(-11, FW_BOLD, "Tahoma");
-    radioFont_ = gdi::MakeFont(-13, FW_NORMAL, "Arial");
+    static_assert(std::size(kFonts) == std::tuple_size_v<decltype(fonts_)>);
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        fonts_[i] = gdi::MakeFont(kFonts[i].height, kFonts[i].weight, kFonts[i].face);
     whiteBrush_ = gdi::OwnedBrush(CreateSolidBrush(kWhite));
 
     HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
@@ -104,7 +104,7 @@ void TForm1::CreateControls() {
         HWND parent = row.parent ? this->*row.parent : Handle_;
         const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (row.visible ? WS_VISIBLE : 0) | traits.style;
         const bool picture = row.kind == Kind::ClosePicture || row.kind == Kind::Preview;
-        HFONT font = (row.font == Font::Bold ? boldFont_ : row.font == Font::Radio ? radioFont_ : defaultFont_).get();
+        HFONT font = fonts_[static_cast<std::size_t>(row.font)].get();
         const int width = row.width == kAuto ? gdi::TextSize(font, row.caption).cx : row.width;
         HWND h = CreateWindowExA(traits.exStyle, traits.windowClass, picture ? nullptr : row.caption, style, row.left,
                                  row.top, width, row.height, parent,
@@ -485,7 +485,8 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
     // Glyph and caption side by side, centred together; pressed, they shift by one pixel.
     char caption[64] = {};
     GetWindowTextA(item.hwndItem, caption, sizeof caption);
-    gdi::Selection font(dc, defaultFont_.get());
+    const Row* row = RowOf(static_cast<int>(item.CtlID));
+    gdi::Selection font(dc, fonts_[static_cast<std::size_t>(row ? row->font : Font::Default)].get());
     SIZE text{};
     GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &text);
     constexpr int kGlyph = 16, kSpacing = 4;

@@ -3,6 +3,7 @@
 // option groups, the explanation box, the preview panels and the two push buttons.
 #include <windows.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,9 +157,7 @@ private:
     HWND lastFocus_ = nullptr;
     bool pressedOnBackground_ = false;
     bool closePressed_ = false;  // a left press on the close picture, not yet released
-    gdi::OwnedFont defaultFont_;
-    gdi::OwnedFont boldFont_;
-    gdi::OwnedFont radioFont_;
+    std::array<gdi::OwnedFont, 3> fonts_;  // by layout::Font
     gdi::OwnedBrush whiteBrush_;
     gdi::OwnedBitmap closePicture_;
     gdi::OwnedBitmap abortGlyph_;

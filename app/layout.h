@@ -25,7 +25,18 @@ enum class Kind {
     RadioButton,
     Caption,       // a preview panel's caption, as wide as its text
 };
-enum class Font { Default, Bold, Radio };  // Tahoma 8 pt, Tahoma 8 pt bold, Arial 10 pt
+enum class Font { Default, Bold, Radio };
+struct FontSpec {
+    int height;  // negative: the characters' height in pixels
+    int weight;
+    const char* face;
+};
+// By Font.
+inline constexpr FontSpec kFonts[] = {
+    {-11, FW_NORMAL, "Tahoma"},  // Tahoma 8 pt
+    {-11, FW_BOLD, "Tahoma"},    // Tahoma 8 pt bold
+    {-13, FW_NORMAL, "Arial"},   // Arial 10 pt
+};
 enum class Bevel { None, RaisedLowered, LoweredRaised };  // outer, inner
 
 using Handler = void (TForm1::*)();
