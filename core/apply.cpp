@@ -60,6 +60,35 @@ std::optional<Cause> ConfigCause(FileStatus status) {
     }
 }
 
+// How the FSX.cfg step of an apply went: its outcome, what the pilot can do about a failure
+// and the framework's text of the failed write.
+struct TerrainStep {
+    TerrainOutcome outcome = TerrainOutcome::NotChosen;
+    std::vector<Cause> causes;
+    std::optional<std::string> error;
+};
+
+// Writes the radius of the checked LOD button (of each, should both be checked); the first
+// failed write ends the step.
+TerrainStep WriteChosenRadius(FileSystem& files, const std::string& configPath, const OptionChoices& choices) {
+    const StoredChoice& lod = kStoredChoices[kLodChoice];
+    const Radio sides[] = {lod.first, lod.second};
+    TerrainStep step;
+    for (std::size_t b = 0; b < 2; ++b) {
+        if (!choices[sides[b]]) continue;
+        const FileStatus written = WriteTerrainRadius(files, configPath, kRadiusText[b]);
+        if (written != FileStatus::Ok) {
+            step.outcome = TerrainOutcome::Failed;
+            if (const auto cause = ConfigCause(written)) step.causes.push_back(*cause);
+            if (configPath.empty()) step.causes.push_back(Cause::AppDataMissing);
+            step.error = texts::CannotWriteFile(configPath);
+            return step;
+        }
+        step.outcome = TerrainOutcome::Written;
+    }
+    return step;
+}
+
 }  // namespace
 
 FileStatus WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value) {
@@ -169,21 +198,13 @@ ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, Ap
         if (ctx.simEdition == SimEdition::Unrecognised && (choices[lod.first] || choices[lod.second]))
             result.terrain = TerrainOutcome::UnknownEdition;
         if (ctx.terrainRadiusWritten) {
-            const Radio sides[] = {lod.first, lod.second};
-            result.terrain = TerrainOutcome::NotChosen;
-            for (std::size_t b = 0; b < 2; ++b) {
-                if (!choices[sides[b]]) continue;
-                result.configPath = ctx.simConfigPath;
-                const FileStatus written = WriteTerrainRadius(services.files, ctx.simConfigPath, kRadiusText[b]);
-                if (written != FileStatus::Ok) {
-                    result.terrain = TerrainOutcome::Failed;
-                    if (const auto cause = ConfigCause(written)) AddCause(result, *cause);
-                    if (ctx.simConfigPath.empty()) AddCause(result, Cause::AppDataMissing);
-                    throw AppError(texts::CannotWriteFile(ctx.simConfigPath));
-                }
-                result.terrain = TerrainOutcome::Written;
-            }
-            StoreChoice(*reg, lod, choices);
+            const TerrainStep step = WriteChosenRadius(services.files, ctx.simConfigPath, choices);
+            result.terrain = step.outcome;
+            if (step.outcome != TerrainOutcome::NotChosen) result.configPath = ctx.simConfigPath;
+            for (Cause cause : step.causes) AddCause(result, cause);
+            // A failed write stops the apply here, like a failed registry write.
+            if (step.error) result.error = step.error;
+            else StoreChoice(*reg, lod, choices);
         }
     } catch (const AppError& e) {
         result.error = e.what();
