@@ -12,6 +12,12 @@ namespace {
 constexpr const char* kRunAsAdministrator =
     "start ZorvantaConfig.exe with \"Run as administrator\" and apply again.";
 
+// FileSystem::Load's limit as the pilot reads it ("1 GiB").
+constexpr std::size_t kGiB = std::size_t{1} << 30;
+static_assert(kMaxLoadBytes >= kGiB && kMaxLoadBytes % kGiB == 0, "the text names the read limit in whole GiB");
+
+std::string ReadLimitText() { return std::to_string(kMaxLoadBytes / kGiB) + " GiB"; }
+
 std::string CauseText(Cause cause, const InstallContext& ctx) {
     switch (cause) {
         case Cause::SettingsKeyMissing:
@@ -36,8 +42,9 @@ std::string CauseText(Cause cause, const InstallContext& ctx) {
             return "FSX.cfg is saved as UTF-16 text, which this tool cannot edit safely; nothing in it was changed. "
                    "Save it with the encoding ANSI (Notepad: Save As) and apply again.";
         case Cause::ConfigTooLarge:
-            return "FSX.cfg could not be read into memory (it is over 1 GiB, or memory ran out); nothing in it was "
-                   "changed. Close other programs and apply again; a FSX.cfg that large is damaged: restore a backup.";
+            return "FSX.cfg could not be read into memory (it is over " + ReadLimitText() +
+                   ", or memory ran out); nothing in it was changed. Close other programs and apply again; a "
+                   "FSX.cfg that large is damaged: restore a backup.";
         case Cause::AppDataMissing:
             return "Windows did not say where this user's application-data folder (APPDATA) is, so FSX.cfg could "
                    "not be found: sign out of Windows, sign in again and apply again.";
