@@ -1,17 +1,16 @@
 #pragma once
-// What "Apply current settings" does: renames, stored values, FSX terrain radius, report.
+// What "Apply current settings" does: renames, stored values, FSX terrain radius, report
+// (its text: report.h).
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "choices.h"
 #include "install_context.h"
 #include "plan.h"
 #include "platform.h"
+#include "report.h"
 
 namespace zorvanta {
-
-inline const char kSuccessText[] = "Change settings successful!";
 
 // Sets LOD_RADIUS in the TERRAIN sections of the simulator's file, every byte but those lines
 // kept. A file that another program changes meanwhile is read and edited again, a few times at
@@ -19,64 +18,8 @@ inline const char kSuccessText[] = "Change settings successful!";
 // a shape the edit would corrupt, TooLarge when the file or the memory it needs is too much.
 FileStatus WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value);
 
-// How a scenery file stands after an apply, when it is not as chosen.
-enum class FileState { Missing, Both, StillActive, StillInactive };
-
-struct SceneryProblem {
-    std::string baseName;
-    FileState state;
-    bool operator==(const SceneryProblem&) const = default;
-};
-
-struct SceneryCheck {
-    bool folderMissing = false;
-    std::vector<SceneryProblem> problems;  // in the order of the plan's file list
-};
-
 // Reads the folder once and compares each scenery file with what the choices require.
 SceneryCheck CheckScenery(FileSystem& files, const std::string& sceneryFolder, const OptionChoices& choices);
-
-// What the pilot can do about a failure; the report says each once, in this order.
-enum class Cause {
-    SettingsKeyMissing,    // the add-on's key for this edition does not exist
-    SettingsKeyDenied,     // no write access to the add-on's key
-    SceneryDenied,         // renames refused by the file system's rights
-    SceneryInUse,          // scenery files held open by another program
-    ConfigReadOnly,        // FSX.cfg has its read-only attribute
-    ConfigDenied,          // no write access to FSX.cfg or its folder
-    ConfigInUse,           // FSX.cfg held open or changed by another program
-    ConfigNotText,         // FSX.cfg stored as UTF-16, which the line edit would corrupt
-    ConfigTooLarge,        // FSX.cfg too large to read, or memory ran out
-    AppDataMissing,        // no application-data folder, so no FSX.cfg path
-};
-
-enum class TerrainOutcome {
-    NotForThisEdition,  // nothing is written for editions other than FSX
-    NotChosen,          // neither LOD button checked
-    Written,            // written, or already held the value
-    Failed,
-    UnknownEdition,     // a LOD button checked, but config.ini names no edition that has it
-};
-
-// Everything an apply did that the pilot needs to hear about.
-struct ApplyResult {
-    bool cancelled = false;             // the pilot chose not to close the running simulator
-    std::optional<std::string> error;   // the framework's text of the write that stopped the apply
-    bool sceneryChecked = false;        // also after an error once every rename was done
-    SceneryCheck scenery;
-    std::vector<Cause> causes;          // each once, sorted
-    TerrainOutcome terrain = TerrainOutcome::NotForThisEdition;
-    std::string configPath;             // FSX.cfg, when the apply wrote or tried to write it
-    std::optional<std::string> otherUser;  // running as another user than the one signed in
-};
-
-struct Report {
-    std::string text;
-    MessageKind kind;
-};
-
-// The one place that turns a result into the text the pilot reads.
-Report ReportFor(const ApplyResult& result, const InstallContext& ctx);
 
 // The question asked while the simulator runs; nothing when none is running.
 std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx, SystemState& system);

@@ -1,6 +1,7 @@
 #pragma once
 // What core needs from the operating system. platform/ implements these on Win32;
 // tests use doubles only to inject faults that Wine cannot produce.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,9 @@ struct LoadedFile {
     FileStatus cause = FileStatus::Ok;  // why it failed
 };
 
+// The most bytes FileSystem::Load reads: a larger file fails with TooLarge, unread.
+inline constexpr std::size_t kMaxLoadBytes = std::size_t{1} << 30;
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -86,7 +90,8 @@ public:
     virtual FileResult Rename(const std::string& from, const std::string& to) = 0;
     // Names of the plain files in a folder, or nothing when the folder does not exist.
     virtual std::optional<std::vector<std::string>> ListFiles(const std::string& folder) = 0;
-    // Missing only when the file itself is absent from an existing folder.
+    // Missing only when the file itself is absent from an existing folder; TooLarge for a
+    // file over kMaxLoadBytes.
     virtual LoadedFile Load(const std::string& path) = 0;
     // Replaces (or creates) the file with new content in one step, so that it is never
     // left half written; refuses a read-only file. `expected` is what the new content was

@@ -201,7 +201,7 @@ LoadedFile Win32FileSystem::Load(const std::string& path) {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(h.h, &size)) return file;
     file.cause = FileStatus::TooLarge;
-    if (size.QuadPart > (1LL << 30)) return file;
+    if (size.QuadPart > static_cast<LONGLONG>(kMaxLoadBytes)) return file;
     try {
         file.bytes.resize(static_cast<std::size_t>(size.QuadPart));
     } catch (const std::bad_alloc&) {

@@ -9,6 +9,7 @@
 #include "common/doubles.h"
 #include "core/apply.h"
 #include "core/plan.h"
+#include "core/report.h"
 
 using namespace zorvanta;
 using testenv::Choose;

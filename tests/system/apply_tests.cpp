@@ -194,7 +194,7 @@ TEST(Apply, FsxCfgOverTheReadLimitIsRefusedWithAPlainReason) {
         const HANDLE h = CreateFileA(rig.cfg().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         LARGE_INTEGER size;
-        size.QuadPart = (1LL << 30) + 1;
+        size.QuadPart = static_cast<LONGLONG>(kMaxLoadBytes) + 1;
         ASSERT_TRUE(SetFilePointerEx(h, size, nullptr, FILE_BEGIN));
         ASSERT_TRUE(SetEndOfFile(h));
         CloseHandle(h);
@@ -209,7 +209,7 @@ TEST(Apply, FsxCfgOverTheReadLimitIsRefusedWithAPlainReason) {
                   "All scenery files are as chosen.");
     WIN32_FILE_ATTRIBUTE_DATA data;
     ASSERT_TRUE(GetFileAttributesExA(rig.cfg().c_str(), GetFileExInfoStandard, &data));
-    EXPECT_EQ(data.nFileSizeLow, (1u << 30) + 1);
+    EXPECT_EQ(data.nFileSizeLow, kMaxLoadBytes + 1);
     EXPECT_EQ(data.nFileSizeHigh, 0u);
     EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
     DeleteFileA(rig.cfg().c_str());

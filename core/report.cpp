@@ -1,0 +1,140 @@
+#include "report.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "errors.h"
+#include "plan.h"
+
+namespace zorvanta {
+namespace {
+
+constexpr const char* kRunAsAdministrator =
+    "start ZorvantaConfig.exe with \"Run as administrator\" and apply again.";
+
+// FileSystem::Load's limit as the pilot reads it ("1 GiB").
+constexpr std::size_t kGiB = std::size_t{1} << 30;
+static_assert(kMaxLoadBytes >= kGiB && kMaxLoadBytes % kGiB == 0, "the text names the read limit in whole GiB");
+
+std::string ReadLimitText() { return std::to_string(kMaxLoadBytes / kGiB) + " GiB"; }
+
+std::string CauseText(Cause cause, const InstallContext& ctx) {
+    switch (cause) {
+        case Cause::SettingsKeyMissing:
+            return "The add-on's settings key for this edition (\"" + ctx.productKeyName +
+                   "\") is missing: reinstall the add-on.";
+        case Cause::SettingsKeyDenied:
+            return std::string("Windows refused write access to the add-on's settings: ") + kRunAsAdministrator;
+        case Cause::SceneryDenied:
+            return std::string("Windows refused to rename scenery files: ") + kRunAsAdministrator;
+        case Cause::SceneryInUse:
+            return "Scenery files are held open by another program, most likely the simulator: close it and "
+                   "apply again.";
+        case Cause::ConfigReadOnly:
+            return "FSX.cfg is read-only: clear its read-only attribute (its Properties in Explorer) and apply "
+                   "again. Running as administrator does not help here.";
+        case Cause::ConfigDenied:
+            return std::string("Windows refused write access to FSX.cfg: ") + kRunAsAdministrator;
+        case Cause::ConfigInUse:
+            return "FSX.cfg is held open or being changed by another program, most likely the simulator: close "
+                   "it and apply again.";
+        case Cause::ConfigNotText:
+            return "FSX.cfg is saved as UTF-16 text, which this tool cannot edit safely; nothing in it was changed. "
+                   "Save it with the encoding ANSI (Notepad: Save As) and apply again.";
+        case Cause::ConfigTooLarge:
+            return "FSX.cfg could not be read into memory (it is over " + ReadLimitText() +
+                   ", or memory ran out); nothing in it was changed. Close other programs and apply again; a "
+                   "FSX.cfg that large is damaged: restore a backup.";
+        case Cause::AppDataMissing:
+            return "Windows did not say where this user's application-data folder (APPDATA) is, so FSX.cfg could "
+                   "not be found: sign out of Windows, sign in again and apply again.";
+    }
+    return {};
+}
+
+// Why the terrain radius was not written although a LOD button was checked.
+std::string UnknownEditionText(const InstallContext& ctx) {
+    const std::string lead = "The terrain detail radius was not changed: ";
+    // "false" is the default of the read, given when the file, the section or the entry is missing.
+    if (ctx.editionText == "false")
+        return lead + "config.ini or its Version entry is missing in the add-on's folder. Reinstall the add-on.";
+    return lead + "config.ini names no edition this tool knows (Version=\"" + ctx.editionText +
+           "\"). Check config.ini in the add-on's folder.";
+}
+
+const char* StateText(FileState state) {
+    switch (state) {
+        case FileState::Missing: return "missing";
+        case FileState::Both: return "present as both .bgl and .off";
+        case FileState::StillActive: return "still active";
+        case FileState::StillInactive: return "still inactive";
+    }
+    return "";
+}
+
+// The scenery part of a report, the files grouped by state so that the box fits the screen;
+// nothing when every file is as chosen.
+std::vector<std::string> SceneryLines(const SceneryCheck& check, const std::string& folder) {
+    if (check.folderMissing) return {"Scenery folder not found: " + folder};
+    if (check.problems.empty()) return {};
+    std::vector<std::string> lines{"Some scenery files could not be switched:"};
+    const bool noneThere =
+        check.problems.size() == SceneryFiles().size() &&
+        std::all_of(check.problems.begin(), check.problems.end(),
+                    [](const SceneryProblem& p) { return p.state == FileState::Missing; });
+    if (noneThere) {
+        lines.push_back("None of the add-on's " + std::to_string(SceneryFiles().size()) + " scenery files is in " +
+                        folder + ": reinstall the add-on.");
+        return lines;
+    }
+    for (FileState state : {FileState::Missing, FileState::Both, FileState::StillActive, FileState::StillInactive}) {
+        std::string names;
+        std::size_t count = 0;
+        for (const SceneryProblem& p : check.problems) {
+            if (p.state != state) continue;
+            names += (count++ ? ", " : "") + p.baseName;
+        }
+        if (count)
+            lines.push_back(std::to_string(count) + (count == 1 ? " file " : " files ") + StateText(state) + ": " +
+                            names);
+    }
+    return lines;
+}
+
+}  // namespace
+
+Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
+    std::vector<std::string> lines;
+    MessageKind kind = MessageKind::Plain;
+    const std::vector<std::string> scenery = SceneryLines(result.scenery, SceneryFolderOf(ctx.installFolder));
+    if (result.error) {
+        lines.push_back(ErrorReportText(*result.error));
+        kind = MessageKind::Error;
+        for (Cause cause : result.causes) lines.push_back(CauseText(cause, ctx));
+        // The renames were all done before the error: say how they went, after the error's own advice.
+        if (result.sceneryChecked && scenery.empty()) lines.push_back("All scenery files are as chosen.");
+        if (result.sceneryChecked) lines.insert(lines.end(), scenery.begin(), scenery.end());
+    } else {
+        if (scenery.empty()) lines.push_back(kSuccessText);
+        else kind = MessageKind::Warning;
+        lines.insert(lines.end(), scenery.begin(), scenery.end());
+        for (Cause cause : result.causes) lines.push_back(CauseText(cause, ctx));
+    }
+    if (result.terrain == TerrainOutcome::UnknownEdition) {
+        lines.push_back(UnknownEditionText(ctx));
+        if (kind == MessageKind::Plain) kind = MessageKind::Information;
+    }
+    if (result.otherUser && !result.configPath.empty() &&
+        (result.terrain == TerrainOutcome::Written || result.terrain == TerrainOutcome::Failed)) {
+        lines.push_back("This program runs as the user \"" + *result.otherUser +
+                        "\", not as the user signed in to Windows, so the FSX.cfg " +
+                        (result.terrain == TerrainOutcome::Written ? "changed" : "meant") + " is that user's: " +
+                        result.configPath);
+        if (kind == MessageKind::Plain) kind = MessageKind::Information;
+    }
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return {text, kind};
+}
+
+}  // namespace zorvanta
