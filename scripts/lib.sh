@@ -7,6 +7,8 @@ export WINEDEBUG=-all
 # Offline prefix: no Mono/Gecko prompts, no menu entries written into $HOME.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=C.UTF-8
+# Builds use every core, also those that cmake --workflow starts.
+export CMAKE_BUILD_PARALLEL_LEVEL=$(nproc)
 # 64-bit Wine by its own loader and server: once wine32 is installed, /usr/bin/wine starts the
 # i386 loader for every program, which only runs through the emulator.
 WINE64=/usr/lib/wine/wine64
@@ -196,7 +198,8 @@ grant_passage() {
     done
 }
 
-# Configures and builds a preset; every script builds through here. After the preset's name:
+# Configures and builds a preset; the scripts build through here (scripts/test through its
+# workflow presets too). After the preset's name:
 #   -B <dir>          a build tree of its own instead of the preset's
 #   -D<name>=<value>  a cache setting on top of the preset's
 #   --target <name>   only this target (repeatable); everything by default
@@ -213,10 +216,10 @@ build() {
     done
     if [ -n "$dir" ]; then
         cmake --preset "$preset" -B "$dir" "${defines[@]}" >/dev/null
-        cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+        cmake --build "$dir" "${targets[@]}"
     else
         cmake --preset "$preset" "${defines[@]}" >/dev/null
-        cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
+        cmake --build --preset "$preset" "${targets[@]}"
     fi
 }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/wine_soak.h"
+#include "support/soak_rig.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

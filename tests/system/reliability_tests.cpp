@@ -13,7 +13,7 @@
 #include "core/text_util.h"
 #include "platform/win32.h"
 #include "support/installation.h"
-#include "support/wine_soak.h"
+#include "support/soak_rig.h"
 
 using namespace zorvanta;
 using testenv::CfgSetup;

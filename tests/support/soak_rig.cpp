@@ -1,4 +1,4 @@
-#include "support/wine_soak.h"
+#include "support/soak_rig.h"
 
 #include <memory>
 
