@@ -1,6 +1,6 @@
 #pragma once
 // Owners of Win32 handles. A traits type per kind names the handle type, the value that means
-// "none" (what the kind's creating functions return on failure) and how one is closed.
+// "none" and how one is closed.
 #include <windows.h>
 
 #include <utility>
@@ -41,46 +41,39 @@ private:
     Handle handle_ = Traits::Empty();
 };
 
-// Kernel handles whose creating functions fail with NULL: processes, threads, tokens.
-struct KernelHandleTraits {
-    using Handle = HANDLE;
+// The value that means "none" is what the kind's creating functions return on failure.
+template <typename H>
+struct NullIsEmpty {
+    using Handle = H;
     static Handle Empty() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { CloseHandle(h); }
 };
-
-// Kernel handles whose creating functions fail with INVALID_HANDLE_VALUE: files
-// (CreateFile) and process snapshots (CreateToolhelp32Snapshot).
-struct FileHandleTraits {
+struct InvalidIsEmpty {
     using Handle = HANDLE;
     static Handle Empty() noexcept { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle h) noexcept { CloseHandle(h); }
 };
 
+// Processes, threads, tokens.
+struct KernelHandleTraits : NullIsEmpty<HANDLE> {
+    static void Close(Handle h) noexcept { CloseHandle(h); }
+};
+// Files (CreateFile) and process snapshots (CreateToolhelp32Snapshot).
+struct FileHandleTraits : InvalidIsEmpty {
+    static void Close(Handle h) noexcept { CloseHandle(h); }
+};
 // FindFirstFile's searches.
-struct FindHandleTraits {
-    using Handle = HANDLE;
-    static Handle Empty() noexcept { return INVALID_HANDLE_VALUE; }
+struct FindHandleTraits : InvalidIsEmpty {
     static void Close(Handle h) noexcept { FindClose(h); }
 };
-
-struct KeyTraits {
-    using Handle = HKEY;
-    static Handle Empty() noexcept { return nullptr; }
+struct KeyTraits : NullIsEmpty<HKEY> {
     static void Close(Handle h) noexcept { RegCloseKey(h); }
 };
-
-struct ModuleTraits {
-    using Handle = HMODULE;
-    static Handle Empty() noexcept { return nullptr; }
+struct ModuleTraits : NullIsEmpty<HMODULE> {
     static void Close(Handle h) noexcept { FreeLibrary(h); }
 };
-
 // Fonts, bitmaps, brushes: GDI objects that DeleteObject frees.
 template <typename Object>
-struct GdiTraits {
-    using Handle = Object;
-    static Handle Empty() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { DeleteObject(h); }
+struct GdiTraits : NullIsEmpty<Object> {
+    static void Close(Object h) noexcept { DeleteObject(h); }
 };
 
 using OwnedHandle = Owned<KernelHandleTraits>;

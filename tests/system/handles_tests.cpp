@@ -21,23 +21,24 @@ std::string ProgramPath() {
     return std::string(path, n);
 }
 
-bool HandleIsOpen(HANDLE h) {
-    DWORD flags = 0;
-    return GetHandleInformation(h, &flags) != 0;
-}
+struct KernelObject {
+    static bool IsOpen(HANDLE h) {
+        DWORD flags = 0;
+        return GetHandleInformation(h, &flags) != 0;
+    }
+};
 
 // A row: a fresh handle (Open), what Windows returns when the kind's creation fails (Failed,
 // against kFailed, written down), and whether a handle is still open.
-struct Process {
+struct Process : KernelObject {
     using Owner = OwnedHandle;
     static constexpr const char* kName = "Process";
     static inline const HANDLE kFailed = nullptr;
     static HANDLE Open() { return OpenProcess(SYNCHRONIZE, FALSE, GetCurrentProcessId()); }
     static HANDLE Failed() { return OpenProcess(SYNCHRONIZE, FALSE, 0); }
-    static bool IsOpen(HANDLE h) { return HandleIsOpen(h); }
 };
 
-struct File {
+struct File : KernelObject {
     using Owner = OwnedFile;
     static constexpr const char* kName = "File";
     static inline const HANDLE kFailed = INVALID_HANDLE_VALUE;
@@ -48,16 +49,14 @@ struct File {
     static HANDLE Failed() {
         return CreateFileA("C:\\zvt-no-such-folder\\file", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     }
-    static bool IsOpen(HANDLE h) { return HandleIsOpen(h); }
 };
 
-struct Snapshot {
+struct Snapshot : KernelObject {
     using Owner = OwnedSnapshot;
     static constexpr const char* kName = "Snapshot";
     static inline const HANDLE kFailed = INVALID_HANDLE_VALUE;
     static HANDLE Open() { return CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0); }
     static HANDLE Failed() { return CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0xFFFFFFF0); }  // no such process
-    static bool IsOpen(HANDLE h) { return HandleIsOpen(h); }
 };
 
 struct Find {
