@@ -3,39 +3,14 @@
 // fonts and bevels. Pictures are decoded and blitted only here.
 #include <windows.h>
 
-#include <utility>
+#include "platform/handles.h"
 
 namespace gdi {
 
-// Owns a font, bitmap or brush and deletes it.
-template <typename Handle>
-class Owned {
-public:
-    Owned() = default;
-    explicit Owned(Handle handle) : handle_(handle) {}
-    ~Owned() { reset(); }
-    Owned(Owned&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    Owned& operator=(Owned&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.handle_, nullptr));
-        return *this;
-    }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    void reset(Handle handle = nullptr) {
-        if (handle_) DeleteObject(handle_);
-        handle_ = handle;
-    }
-
-private:
-    Handle handle_ = nullptr;
-};
-
-using OwnedFont = Owned<HFONT>;
-using OwnedBitmap = Owned<HBITMAP>;
-using OwnedBrush = Owned<HBRUSH>;
+// A font, bitmap or brush, deleted with its owner.
+using OwnedFont = zorvanta::win32::OwnedGdi<HFONT>;
+using OwnedBitmap = zorvanta::win32::OwnedGdi<HBITMAP>;
+using OwnedBrush = zorvanta::win32::OwnedGdi<HBRUSH>;
 
 // An object selected into a device context for one scope.
 class Selection {

@@ -84,19 +84,19 @@ struct Program {
 // The same calls with nothing around them.
 double BareApply(const Renames& renames, const zorvanta::OptionChoices& choices, const std::string& cfg) {
     const double t0 = bench::NowMs();
-    HKEY key = nullptr;
+    zorvanta::win32::OwnedKey key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, testenv::ProductKey("FSX").c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                      &key) != ERROR_SUCCESS)
+                      key.put()) != ERROR_SUCCESS)
         bench::Fail("cannot open the product key");
     for (const auto& [from, to] : renames) MoveFileA(from.c_str(), to.c_str());
     for (const zorvanta::StoredChoice& c : zorvanta::kStoredChoices) {
         const std::string text(choices[c.first] ? c.firstText : c.secondText);
-        RegSetValueExA(key, std::string(c.valueName).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                       static_cast<DWORD>(text.size() + 1));
+        RegSetValueExA(key.get(), std::string(c.valueName).c_str(), 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1));
     }
     WritePrivateProfileStringA("TERRAIN", "LOD_RADIUS", choices[zorvanta::Radio::Lod85] ? "8.500000" : "4.500000",
                                cfg.c_str());
-    RegCloseKey(key);
+    key.reset();  // closing is part of the measured work
     return bench::NowMs() - t0;
 }
 

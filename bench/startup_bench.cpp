@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "platform/handles.h"
 
 namespace {
 
@@ -39,14 +40,12 @@ BOOL CALLBACK FindMain(HWND hwnd, LPARAM param) {
     return TRUE;
 }
 
-void StopProcess(const PROCESS_INFORMATION& pi, HWND hwnd) {
+void StopProcess(HANDLE process, HWND hwnd) {
     if (hwnd) PostMessageA(hwnd, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) {
-        TerminateProcess(pi.hProcess, 1);
-        WaitForSingleObject(pi.hProcess, 5000);
+    if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 5000);
     }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
 }
 
 // One start: from CreateProcess until the main window is shown and answers a message.
@@ -60,14 +59,15 @@ void StartOnce(Subject& s, bool record) {
     if (!CreateProcessA(s.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                         &si, &pi))
         bench::Fail("cannot start " + s.program);
-    WaitForInputIdle(pi.hProcess, 10000);
+    const zorvanta::win32::OwnedHandle process(pi.hProcess), thread(pi.hThread);
+    WaitForInputIdle(process.get(), 10000);
     Search search{pi.dwProcessId, s.windowClass, nullptr};
     const double deadline = t0 + 15000;
     for (;;) {
         EnumWindows(FindMain, reinterpret_cast<LPARAM>(&search));
         if (search.found) break;
-        if (bench::NowMs() > deadline || WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) {
-            StopProcess(pi, nullptr);
+        if (bench::NowMs() > deadline || WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0) {
+            StopProcess(process.get(), nullptr);
             bench::Fail("no visible " + std::string(s.windowClass) + " window from " + s.program);
         }
         Sleep(1);
@@ -79,8 +79,8 @@ void StartOnce(Subject& s, bool record) {
 
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(pi.hProcess, &counters, sizeof counters)) bench::Fail("GetProcessMemoryInfo");
-    StopProcess(pi, search.found);
+    if (!GetProcessMemoryInfo(process.get(), &counters, sizeof counters)) bench::Fail("GetProcessMemoryInfo");
+    StopProcess(process.get(), search.found);
     if (record) {
         s.startMs.push_back(t1 - t0);
         s.peakMiB.push_back(static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0));

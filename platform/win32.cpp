@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -19,16 +20,6 @@ REGSAM AccessMask(KeyAccess access) {
     const REGSAM rights = access == KeyAccess::Read ? KEY_READ : KEY_QUERY_VALUE | KEY_SET_VALUE;
     return rights | KEY_WOW64_32KEY;
 }
-
-struct Handle {
-    HANDLE h;
-    explicit Handle(HANDLE handle) : h(handle) {}
-    ~Handle() {
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-};
 
 bool WriteAll(HANDLE h, const std::string& bytes) {
     std::size_t done = 0;
@@ -48,11 +39,9 @@ std::string FolderOf(const std::string& path) {
 
 // A process that still runs, or one this user may not even look at (which may run).
 bool ProcessMayRun(DWORD id) {
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    const OwnedHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
     if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
+    return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
 // Temporary files of ours that a crash or power loss left beside `target`. One that a running
@@ -61,28 +50,20 @@ void RemoveLeftovers(const std::string& target) {
     const std::string folder = FolderOf(target);
     const std::string name = target.substr(folder.size());
     WIN32_FIND_DATAA found;
-    const HANDLE h = FindFirstFileA((target + kTempMarker + "*" + kTempExtension).c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return;
+    const OwnedFind h(FindFirstFileA((target + kTempMarker + "*" + kTempExtension).c_str(), &found));
+    if (!h) return;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const auto owner = TempOwnerOf(found.cFileName, name);
         if (!owner || *owner == GetCurrentProcessId() || ProcessMayRun(*owner)) continue;
         DeleteFileA((folder + found.cFileName).c_str());
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
+    } while (FindNextFileA(h.get(), &found));
 }
 
 }  // namespace
 
-Win32Registry::~Win32Registry() { CloseKey(); }
-
-void Win32Registry::CloseKey() {
-    if (open_) RegCloseKey(open_);
-    open_ = nullptr;
-}
-
 void Win32Registry::SetRoot(RootKey root) {
-    CloseKey();
+    open_.reset();
     root_ = root == RootKey::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
@@ -91,29 +72,28 @@ KeyOpen Win32Registry::OpenKey(const std::string& path) {
     const bool fromRoot = !sub.empty() && sub.front() == '\\';
     if (fromRoot) sub.erase(0, 1);
     if (!sub.empty() && sub.back() == '\\') sub.pop_back();  // a closing backslash names no key
-    const HKEY base = (fromRoot || !open_) ? root_ : open_;
-    HKEY key = nullptr;
-    const LONG error = RegOpenKeyExA(base, sub.c_str(), 0, AccessMask(access_), &key);
+    const HKEY base = (fromRoot || !open_) ? root_ : open_.get();
+    OwnedKey key;
+    const LONG error = RegOpenKeyExA(base, sub.c_str(), 0, AccessMask(access_), key.put());
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {KeyOpenStatus::Missing};
     if (error == ERROR_ACCESS_DENIED) return {KeyOpenStatus::Denied};
     if (error != ERROR_SUCCESS) return {KeyOpenStatus::Failed};
-    CloseKey();
-    open_ = key;
+    open_ = std::move(key);
     return {KeyOpenStatus::Opened};
 }
 
 bool Win32Registry::HasValue(const std::string& name) {
-    return open_ && RegQueryValueExA(open_, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return open_ && RegQueryValueExA(open_.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 std::string Win32Registry::ReadString(const std::string& name) {
     if (!open_) return {};
     DWORD type = 0, size = 0;
-    if (RegQueryValueExA(open_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
+    if (RegQueryValueExA(open_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
         return {};
     if (type != REG_SZ && type != REG_EXPAND_SZ) throw AppError(texts::InvalidDataType(name));
     std::vector<char> data(size);
-    if (RegQueryValueExA(open_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+    if (RegQueryValueExA(open_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
         ERROR_SUCCESS)
         throw AppError(texts::CannotGetData(name));
     if (type != REG_SZ && type != REG_EXPAND_SZ) throw AppError(texts::InvalidDataType(name));
@@ -125,7 +105,7 @@ std::string Win32Registry::ReadString(const std::string& name) {
 }
 
 void Win32Registry::WriteString(const std::string& name, const std::string& text) {
-    if (!open_ || RegSetValueExA(open_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+    if (!open_ || RegSetValueExA(open_.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                                  static_cast<DWORD>(text.size() + 1)) != ERROR_SUCCESS)
         throw AppError(texts::CannotSetData(name));
 }
@@ -175,31 +155,30 @@ FileResult Win32FileSystem::Rename(const std::string& from, const std::string& t
 
 std::optional<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& folder) {
     WIN32_FIND_DATAA found;
-    const HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) {
+    const OwnedFind h(FindFirstFileA((folder + "*").c_str(), &found));
+    if (!h) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) return std::vector<std::string>{};
         return std::nullopt;
     }
     std::vector<std::string> names;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
+    } while (FindNextFileA(h.get(), &found));
     return names;
 }
 
 LoadedFile Win32FileSystem::Load(const std::string& path) {
     LoadedFile file;
-    Handle h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (h.h == INVALID_HANDLE_VALUE) {
+    const OwnedFile h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) {
         const DWORD error = GetLastError();
         file.status = error == ERROR_FILE_NOT_FOUND ? LoadStatus::Missing : LoadStatus::Failed;
         file.cause = FailureOf(error);
         return file;
     }
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(h.h, &size)) return file;
+    if (!GetFileSizeEx(h.get(), &size)) return file;
     file.cause = FileStatus::TooLarge;
     if (size.QuadPart > static_cast<LONGLONG>(kMaxLoadBytes)) return file;
     try {
@@ -212,7 +191,7 @@ LoadedFile Win32FileSystem::Load(const std::string& path) {
     while (done < file.bytes.size()) {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(file.bytes.size() - done, 1u << 20));
-        if (!ReadFile(h.h, file.bytes.data() + done, want, &got, nullptr) || got == 0) return file;
+        if (!ReadFile(h.get(), file.bytes.data() + done, want, &got, nullptr) || got == 0) return file;
         done += got;
     }
     file.status = LoadStatus::Loaded;
@@ -230,9 +209,8 @@ FileResult Win32FileSystem::Store(const std::string& path, const std::string& by
     std::string target = path;
     if (exists) {
         WIN32_FIND_DATAA found;
-        const HANDLE h = FindFirstFileA(path.c_str(), &found);
-        if (h == INVALID_HANDLE_VALUE) return {FailureOf(GetLastError())};
-        FindClose(h);
+        const OwnedFind h(FindFirstFileA(path.c_str(), &found));
+        if (!h) return {FailureOf(GetLastError())};
         target = path.substr(0, path.find_last_of("\\/") + 1) + found.cFileName;
     }
 
@@ -245,9 +223,9 @@ FileResult Win32FileSystem::Store(const std::string& path, const std::string& by
     {
         // Not TRUNCATE_EXISTING: in a folder the user may not write, Wine gives a name without
         // making the file, and the open would then say "not found" instead of "access denied".
-        Handle h(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (h.h == INVALID_HANDLE_VALUE) status = FailureOf(GetLastError());
-        else if (!WriteAll(h.h, bytes)) status = FailureOf(GetLastError());
+        const OwnedFile h(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!h) status = FailureOf(GetLastError());
+        else if (!WriteAll(h.get(), bytes)) status = FailureOf(GetLastError());
     }
     // The new content takes the old file's attributes and only appears once complete.
     // Not ReplaceFileA: under Wine it drops the attributes and leaves a temporary file
@@ -299,13 +277,12 @@ bool Win32Messages::AskRetry(const std::string& text) { return Box(text, MB_RETR
 std::vector<std::string> Win32SystemState::RunningProgramNames() {
     // A snapshot names the processes without opening any of them.
     std::vector<std::string> names;
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return names;
+    const OwnedSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return names;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
         names.emplace_back(entry.szExeFile);
-    CloseHandle(snapshot);
     return names;
 }
 
@@ -313,13 +290,12 @@ namespace {
 
 // The user of a process's token; empty when it cannot be read.
 std::vector<BYTE> TokenUserOf(HANDLE process) {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return {};
+    OwnedHandle token;
+    if (!OpenProcessToken(process, TOKEN_QUERY, token.put())) return {};
     DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
     std::vector<BYTE> data(size);
-    if (size == 0 || !GetTokenInformation(token, TokenUser, data.data(), size, &size)) data.clear();
-    CloseHandle(token);
+    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, data.data(), size, &size)) data.clear();
     return data;
 }
 
@@ -333,10 +309,10 @@ std::optional<std::string> Win32SystemState::OtherUserName() {
     DWORD shellPid = 0;
     if (const HWND shell = GetShellWindow()) GetWindowThreadProcessId(shell, &shellPid);
     if (!shellPid) return std::nullopt;
-    const HANDLE shellProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shellPid);
+    OwnedHandle shellProcess(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shellPid));
     if (!shellProcess) return std::nullopt;
-    std::vector<BYTE> shellUser = TokenUserOf(shellProcess);
-    CloseHandle(shellProcess);
+    std::vector<BYTE> shellUser = TokenUserOf(shellProcess.get());
+    shellProcess.reset();
     std::vector<BYTE> ownUser = TokenUserOf(GetCurrentProcess());
     if (shellUser.empty() || ownUser.empty() || EqualSid(SidOf(shellUser), SidOf(ownUser))) return std::nullopt;
     char name[256], domain[256];
@@ -376,20 +352,19 @@ PathForms ReadPathForms() {
         buffer.resize(buffer.size() * 2);
     }
     // Where start-up reads it from, in its wide form.
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Volatile Environment", 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+    OwnedKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Volatile Environment", 0, KEY_QUERY_VALUE, key.put()) == ERROR_SUCCESS) {
         DWORD type = 0, size = 0;
-        if (RegQueryValueExW(key, L"APPDATA", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        if (RegQueryValueExW(key.get(), L"APPDATA", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
             (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
             std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
-            if (RegQueryValueExW(key, L"APPDATA", nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) ==
+            if (RegQueryValueExW(key.get(), L"APPDATA", nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) ==
                 ERROR_SUCCESS) {
                 value.resize(std::min<std::size_t>(size / sizeof(wchar_t), value.size()));
                 if (const auto nul = value.find(L'\0'); nul != std::wstring::npos) value.resize(nul);
                 forms.appDataHeld = AnsiHolds(value);
             }
         }
-        RegCloseKey(key);
     }
     return forms;
 }

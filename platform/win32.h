@@ -6,13 +6,13 @@
 
 #include "core/paths.h"
 #include "core/platform.h"
+#include "platform/handles.h"
 
 namespace zorvanta::win32 {
 
 class Win32Registry final : public Registry {
 public:
     explicit Win32Registry(KeyAccess access) : access_(access) {}
-    ~Win32Registry() override;
     Win32Registry(const Win32Registry&) = delete;
     Win32Registry& operator=(const Win32Registry&) = delete;
 
@@ -23,10 +23,9 @@ public:
     void WriteString(const std::string& name, const std::string& text) override;
 
 private:
-    void CloseKey();
     KeyAccess access_;
     HKEY root_ = HKEY_CURRENT_USER;
-    HKEY open_ = nullptr;
+    OwnedKey open_;
 };
 
 class Win32RegistryFactory final : public RegistryFactory {

@@ -89,8 +89,8 @@ bool RunUnix(const std::string& command, int timeoutMs) {
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    if (pi.hThread) CloseHandle(pi.hThread);
+    // Neither handle is wanted: the marker file tells when the script has ended.
+    testenv::OwnProcess(pi).reset();
     const std::string winMarker = WindowsPathOf(marker);
     const bool done = WaitUntil([&] { return testenv::Exists(winMarker); }, timeoutMs, 5);
     const auto rc = testenv::TryReadBytes(winMarker);
@@ -197,21 +197,19 @@ App::App(const std::string& program, const std::string& workingFolder) {
     const char* folder = workingFolder.empty() ? temp : workingFolder.c_str();
     if (!CreateProcessA(program.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi))
         return;
-    CloseHandle(pi.hThread);
-    process_ = pi.hProcess;
+    process_ = testenv::OwnProcess(pi);
     pid_ = pi.dwProcessId;
     tid_ = pi.dwThreadId;
-    WaitForInputIdle(process_, static_cast<DWORD>(Scaled(10000)));
+    WaitForInputIdle(process_.get(), static_cast<DWORD>(Scaled(10000)));
     WaitUntil([&] { return main_ != nullptr || HasMessageBox(); } , 10000);
 }
 
 App::~App() {
     if (!process_) return;
-    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(process_, 1);
-        WaitForSingleObject(process_, static_cast<DWORD>(Scaled(5000)));
+    if (WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), static_cast<DWORD>(Scaled(5000)));
     }
-    CloseHandle(process_);
 }
 
 HWND App::Main(int timeoutMs) {
@@ -239,14 +237,14 @@ bool App::HasMessageBox() {
 }
 
 std::optional<DWORD> App::WaitExit(int timeoutMs) {
-    if (!process_ || WaitForSingleObject(process_, static_cast<DWORD>(Scaled(timeoutMs))) != WAIT_OBJECT_0)
+    if (!process_ || WaitForSingleObject(process_.get(), static_cast<DWORD>(Scaled(timeoutMs))) != WAIT_OBJECT_0)
         return std::nullopt;
     DWORD code = 0;
-    GetExitCodeProcess(process_, &code);
+    GetExitCodeProcess(process_.get(), &code);
     return code;
 }
 
-bool App::Running() { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+bool App::Running() { return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
 HWND App::Control(int id) {
     if (!main_) Main();

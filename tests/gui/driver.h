@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/choices.h"
+#include "platform/handles.h"
 #include "support/installation.h"
 
 namespace gui {
@@ -102,7 +103,7 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    bool Started() const { return process_ != nullptr; }
+    bool Started() const { return static_cast<bool>(process_); }
     DWORD Pid() const { return pid_; }
     // The visible main window; waits for it.
     HWND Main(int timeoutMs = 5000);
@@ -144,7 +145,7 @@ public:
     void SettleInput();
 
 private:
-    HANDLE process_ = nullptr;
+    zorvanta::win32::OwnedHandle process_;
     DWORD pid_ = 0, tid_ = 0;
     HWND main_ = nullptr;
 };

@@ -60,30 +60,29 @@ class NoCrashDialog {
 public:
     NoCrashDialog() {
         if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\WineDbg", 0, nullptr, 0,
-                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr) != ERROR_SUCCESS) {
-            key_ = nullptr;
+                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key_.put(), nullptr) != ERROR_SUCCESS) {
+            key_.release();
             return;
         }
         DWORD size = sizeof saved_;
-        hadValue_ = RegQueryValueExA(key_, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&saved_), &size) ==
+        hadValue_ = RegQueryValueExA(key_.get(), kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&saved_), &size) ==
                     ERROR_SUCCESS;
         const DWORD off = 0;
-        RegSetValueExA(key_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
+        RegSetValueExA(key_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
     }
     ~NoCrashDialog() {
         if (!key_) return;
         if (hadValue_)
-            RegSetValueExA(key_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&saved_), sizeof saved_);
+            RegSetValueExA(key_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&saved_), sizeof saved_);
         else
-            RegDeleteValueA(key_, kValue);
-        RegCloseKey(key_);
+            RegDeleteValueA(key_.get(), kValue);
     }
     NoCrashDialog(const NoCrashDialog&) = delete;
     NoCrashDialog& operator=(const NoCrashDialog&) = delete;
 
 private:
     static constexpr char kValue[] = "ShowCrashDialog";
-    HKEY key_ = nullptr;
+    zorvanta::win32::OwnedKey key_;
     DWORD saved_ = 0;
     bool hadValue_ = false;
 };
@@ -118,9 +117,9 @@ TEST(PlantedDll, ProbeLeavesAMarkerWhenLoaded) {
     ScopedEnvironment dir("ZV_DLLPROBE_DIR", markers.path());
     const std::string copy = folder.path() + "probe-check.dll";
     ASSERT_TRUE(CopyFileA(ProbePath().c_str(), copy.c_str(), FALSE)) << ProbePath();
-    const HMODULE probe = LoadLibraryA(copy.c_str());
+    zorvanta::win32::OwnedModule probe(LoadLibraryA(copy.c_str()));
     ASSERT_TRUE(probe) << "error " << GetLastError();
-    FreeLibrary(probe);
+    probe.reset();
     const auto found = Markers(markers.path());
     ASSERT_EQ(found.size(), 1u) << Join(found);
     EXPECT_EQ(found[0].rfind("probe-check.dll.loaded: " + copy + " loaded by ", 0), 0u) << found[0];

@@ -123,7 +123,7 @@ TEST(StartupPaths, AFolderNameOutsideTheCodePageSwitchesApplyOff) {
     std::wstring cmdline = L"\"" + program + L"\"";
     ASSERT_TRUE(CreateProcessW(program.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                Wide(parent.path()).c_str(), &si, &pi));
-    CloseHandle(pi.hThread);
+    zorvanta::win32::OwnedHandle process = testenv::OwnProcess(pi);
     HWND box = nullptr;
     EXPECT_TRUE(gui::WaitUntil([&] { return (box = TopLevelOf(pi.dwProcessId, "#32770")) != nullptr; }, 10000));
     if (box) {
@@ -142,9 +142,9 @@ TEST(StartupPaths, AFolderNameOutsideTheCodePageSwitchesApplyOff) {
         ASSERT_TRUE(apply);
         EXPECT_FALSE(IsWindowEnabled(apply)) << "Apply must stay off";
     }
-    TerminateProcess(pi.hProcess, 1);
-    WaitForSingleObject(pi.hProcess, 5000);
-    CloseHandle(pi.hProcess);
+    TerminateProcess(process.get(), 1);
+    WaitForSingleObject(process.get(), 5000);
+    process.reset();
     // The look-alike installation was only read.
     EXPECT_EQ(testenv::FileNames(lookAlike), std::vector<std::string>{"config.ini"});
     DeleteFileW(program.c_str());

@@ -1,7 +1,5 @@
 #include "support/soak_rig.h"
 
-#include <memory>
-
 #include "core/errors.h"
 #include "platform/win32.h"
 #include "support/installation.h"
@@ -19,22 +17,6 @@ DWORD AttributesOf(CfgSetup setup) {
         default: return 0;
     }
 }
-
-// Held open by another program for as long as it lives; no sharing at all, or read sharing.
-class Held {
-public:
-    Held(const std::string& path, DWORD share)
-        : h_(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~Held() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE h_;
-};
 
 }  // namespace
 
@@ -55,11 +37,11 @@ Tally RunWineSoak(const WineSoakOptions& options) {
         const InstallContext ctx = ContextFor(inst.folder(), "FSX", appData.path() + "FSX\\FSX.cfg");
 
         const SceneryDraw draw = DrawScenery(random);
-        std::vector<std::unique_ptr<Held>> held;
+        std::vector<win32::OwnedFile> held;
         for (const SceneryPlanEntry& e : draw.entries) {
             for (const auto& [name, content] : e.files) WriteBytes(inst.scenery() + name, content);
             // A running simulator reads scenery files and lets others read them, never rename them.
-            if (!e.held.empty()) held.push_back(std::make_unique<Held>(inst.scenery() + e.held, FILE_SHARE_READ));
+            if (!e.held.empty()) held.push_back(HoldOpen(inst.scenery() + e.held, FILE_SHARE_READ));
             if (!e.folder.empty()) CreateDirectoryA((inst.scenery() + e.folder).c_str(), nullptr);
         }
         const CfgShape& shape = *shapes[random() % shapes.size()];
@@ -75,8 +57,8 @@ Tally RunWineSoak(const WineSoakOptions& options) {
             o.before = inst.SceneryState();
             o.excused = draw.excused;
             {
-                std::unique_ptr<Held> cfgHeld;
-                if (shape.setup == CfgSetup::HeldOpen) cfgHeld = std::make_unique<Held>(ctx.simConfigPath, 0);
+                win32::OwnedFile cfgHeld;
+                if (shape.setup == CfgSetup::HeldOpen) cfgHeld = HoldOpen(ctx.simConfigPath, 0);
                 RecordingMessages messages;
                 ApplyServices services{registries, files, messages, system};
                 o.result = RunApply(o.choices, ctx, services);

@@ -9,6 +9,12 @@
 #include "support/wine_env.h"
 
 namespace testenv {
+
+using zorvanta::win32::OwnedFile;
+using zorvanta::win32::OwnedFind;
+using zorvanta::win32::OwnedHandle;
+using zorvanta::win32::OwnedKey;
+
 namespace {
 
 std::optional<std::string> Env(const char* name) {
@@ -19,13 +25,14 @@ std::optional<std::string> Env(const char* name) {
 }
 
 std::string UserSid() {
-    HANDLE token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    OwnedHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put()))
         throw std::runtime_error("OpenProcessToken: " + std::to_string(GetLastError()));
     std::vector<char> buffer(256);
     DWORD size = 0;
-    const BOOL ok = GetTokenInformation(token, TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size);
-    CloseHandle(token);
+    const BOOL ok =
+        GetTokenInformation(token.get(), TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size);
+    token.reset();
     char* text = nullptr;
     if (!ok || !ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
         throw std::runtime_error("the user's SID: " + std::to_string(GetLastError()));
@@ -59,13 +66,12 @@ bool IsFolder(const std::string& path) {
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> paths;
     WIN32_FIND_DATAA found;
-    const HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return paths;
+    const OwnedFind h(FindFirstFileA((folder + "\\*").c_str(), &found));
+    if (!h) return paths;
     do {
         const std::string name = found.cFileName;
         if (name != "." && name != "..") paths.push_back(folder + "\\" + name);
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
+    } while (FindNextFileA(h.get(), &found));
     return paths;
 }
 
@@ -88,10 +94,8 @@ bool ReadOnlyFolderRefusesNewFiles() {
     TempFolder folder("probe");
     ReadOnlyForUser readOnly(folder.path());
     const std::string file = folder.path() + "probe.txt";
-    const HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;
-    CloseHandle(h);
-    return false;
+    const OwnedFile h(CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !h && GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 }  // namespace
@@ -135,29 +139,28 @@ ReadOnlyForUser::~ReadOnlyForUser() {
 }
 
 ReadOnlyKey::ReadOnlyKey(HKEY root, std::string path) : root_(root), path_(std::move(path)) {
-    HKEY key;
-    LONG rc = RegOpenKeyExA(root_, path_.c_str(), 0, READ_CONTROL | WRITE_DAC | KEY_WOW64_32KEY, &key);
+    OwnedKey key;
+    LONG rc = RegOpenKeyExA(root_, path_.c_str(), 0, READ_CONTROL | WRITE_DAC | KEY_WOW64_32KEY, key.put());
     if (rc != ERROR_SUCCESS) throw std::runtime_error("RegOpenKeyEx " + path_ + ": " + std::to_string(rc));
     DWORD size = 0;
-    RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, nullptr, &size);
+    RegGetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, nullptr, &size);
     saved_.resize(size);
-    rc = RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, saved_.data(), &size);
+    rc = RegGetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, saved_.data(), &size);
     PSECURITY_DESCRIPTOR sd = nullptr;
     if (rc == ERROR_SUCCESS &&
         !ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KR;;;WD)", SDDL_REVISION_1, &sd, nullptr))
         rc = static_cast<LONG>(GetLastError());
-    if (rc == ERROR_SUCCESS) rc = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd);
+    if (rc == ERROR_SUCCESS) rc = RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, sd);
     LocalFree(sd);
-    RegCloseKey(key);
+    key.reset();
     if (rc != ERROR_SUCCESS) throw std::runtime_error("read-only key " + path_ + ": " + std::to_string(rc));
 }
 
 ReadOnlyKey::~ReadOnlyKey() {
     // The owner (Administrators, which Wine's user belongs to) may always change the access list.
-    HKEY key;
-    if (RegOpenKeyExA(root_, path_.c_str(), 0, WRITE_DAC | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) return;
-    RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, saved_.data());
-    RegCloseKey(key);
+    OwnedKey key;
+    if (RegOpenKeyExA(root_, path_.c_str(), 0, WRITE_DAC | KEY_WOW64_32KEY, key.put()) != ERROR_SUCCESS) return;
+    RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, saved_.data());
 }
 
 }  // namespace testenv

@@ -5,6 +5,12 @@
 #include <stdexcept>
 
 namespace testenv {
+
+using zorvanta::win32::OwnedFile;
+using zorvanta::win32::OwnedFind;
+using zorvanta::win32::OwnedHandle;
+using zorvanta::win32::OwnedKey;
+
 namespace {
 
 constexpr REGSAM kView = KEY_WOW64_32KEY;
@@ -49,23 +55,22 @@ void RemoveTree(const std::string& path) {
         return;
     }
     WIN32_FIND_DATAA found;
-    const HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
+    // Closed before the folder's removal.
+    if (const OwnedFind h(FindFirstFileA((folder + "\\*").c_str(), &found)); h) {
         do {
             const std::string name = found.cFileName;
             if (name != "." && name != "..") RemoveTree(folder + "\\" + name);
-        } while (FindNextFileA(h, &found));
-        FindClose(h);
+        } while (FindNextFileA(h.get(), &found));
     }
     RemoveDirectoryA(folder.c_str());
 }
 
 bool TryWriteBytes(const std::string& path, const std::string& bytes) {
-    const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    const OwnedFile h(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return false;
     DWORD written = 0;
-    const BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(h);
+    const BOOL ok = WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     return ok && written == bytes.size();
 }
 
@@ -74,13 +79,12 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::optional<std::string> TryReadBytes(const std::string& path) {
-    const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes(GetFileSize(h, nullptr), '\0');
+    const OwnedFile h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return std::nullopt;
+    std::string bytes(GetFileSize(h.get(), nullptr), '\0');
     DWORD got = 0;
-    const BOOL ok = bytes.empty() || ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-    CloseHandle(h);
+    const BOOL ok = bytes.empty() || ReadFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
     if (!ok) return std::nullopt;
     return bytes;
 }
@@ -93,32 +97,36 @@ std::string ReadBytes(const std::string& path) {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+OwnedFile HoldOpen(const std::string& path, DWORD share) {
+    return OwnedFile(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
 std::vector<std::string> FileNames(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    const HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return names;
+    const OwnedFind h(FindFirstFileA((folder + "*").c_str(), &found));
+    if (!h) return names;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
+    } while (FindNextFileA(h.get(), &found));
     std::sort(names.begin(), names.end());
     return names;
 }
 
 TestKey::TestKey(HKEY root, const std::string& path) : root_(root), path_(path) {
     DeleteKeyTree(root, path);
-    const LONG rc = RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr, &key_, nullptr);
+    const LONG rc =
+        RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr, key_.put(), nullptr);
     if (rc != ERROR_SUCCESS) throw std::runtime_error("RegCreateKeyEx " + path + ": " + std::to_string(rc));
 }
 
 TestKey::~TestKey() {
-    RegCloseKey(key_);
+    key_.reset();
     if (!keep_) DeleteKeyTree(root_, path_);
 }
 
 void TestKey::SetRaw(const std::string& name, DWORD type, const std::string& data) {
-    const LONG rc = RegSetValueExA(key_, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+    const LONG rc = RegSetValueExA(key_.get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
                                    static_cast<DWORD>(data.size()));
     if (rc != ERROR_SUCCESS) throw std::runtime_error("RegSetValueEx " + name + ": " + std::to_string(rc));
 }
@@ -131,58 +139,53 @@ void TestKey::SetDword(const std::string& name, DWORD value) {
     SetRaw(name, REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof value));
 }
 
-void TestKey::Delete(const std::string& name) { RegDeleteValueA(key_, name.c_str()); }
+void TestKey::Delete(const std::string& name) { RegDeleteValueA(key_.get(), name.c_str()); }
 
 std::optional<std::pair<DWORD, std::string>> TestKey::Get(const std::string& name) const {
-    return QueryValue(key_, name);
+    return QueryValue(key_.get(), name);
 }
 
 bool KeyExists(HKEY root, const std::string& path) {
-    HKEY key;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kView, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    OwnedKey key;
+    return RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kView, key.put()) == ERROR_SUCCESS;
 }
 
 std::optional<std::pair<DWORD, std::string>> ReadValue(HKEY root, const std::string& path, const std::string& name) {
-    HKEY key;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kView, &key) != ERROR_SUCCESS) return std::nullopt;
-    auto value = QueryValue(key, name);
-    RegCloseKey(key);
-    return value;
+    OwnedKey key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kView, key.put()) != ERROR_SUCCESS) return std::nullopt;
+    return QueryValue(key.get(), name);
 }
 
 void DeleteKeyTree(HKEY root, const std::string& path) {
-    HKEY key;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS | kView, &key) != ERROR_SUCCESS) return;
-    RegDeleteTreeA(key, nullptr);
-    RegCloseKey(key);
+    OwnedKey key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS | kView, key.put()) != ERROR_SUCCESS) return;
+    RegDeleteTreeA(key.get(), nullptr);
+    key.reset();
     RegDeleteKeyExA(root, path.c_str(), kView, 0);
 }
 
 std::string ProductKey(const std::string& editionText) { return "SOFTWARE\\trevalix\\Zorvanta - " + editionText; }
 
 AppDataOverride::AppDataOverride(const std::optional<std::string>& folder) {
-    HKEY key;
-    RegCreateKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    saved_ = QueryValue(key, "APPDATA");
+    OwnedKey key;
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(),
+                    nullptr);
+    saved_ = QueryValue(key.get(), "APPDATA");
     if (folder)
-        RegSetValueExA(key, "APPDATA", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder->c_str()),
+        RegSetValueExA(key.get(), "APPDATA", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder->c_str()),
                        static_cast<DWORD>(folder->size() + 1));
     else
-        RegDeleteValueA(key, "APPDATA");
-    RegCloseKey(key);
+        RegDeleteValueA(key.get(), "APPDATA");
 }
 
 AppDataOverride::~AppDataOverride() {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+    OwnedKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS) return;
     if (saved_)
-        RegSetValueExA(key, "APPDATA", 0, saved_->first, reinterpret_cast<const BYTE*>(saved_->second.data()),
+        RegSetValueExA(key.get(), "APPDATA", 0, saved_->first, reinterpret_cast<const BYTE*>(saved_->second.data()),
                        static_cast<DWORD>(saved_->second.size()));
     else
-        RegDeleteValueA(key, "APPDATA");
-    RegCloseKey(key);
+        RegDeleteValueA(key.get(), "APPDATA");
 }
 
 namespace {
@@ -226,6 +229,11 @@ HWND DescendantById(HWND parent, int id) {
     ChildSearch search{id, nullptr};
     EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+OwnedHandle OwnProcess(const PROCESS_INFORMATION& started) {
+    const OwnedHandle thread(started.hThread);
+    return OwnedHandle(started.hProcess);
 }
 
 }  // namespace testenv

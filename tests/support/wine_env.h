@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/doubles.h"
+#include "platform/handles.h"
 
 namespace testenv {
 
@@ -32,6 +33,8 @@ std::string ReadBytes(const std::string& path);
 bool TryWriteBytes(const std::string& path, const std::string& bytes);
 std::optional<std::string> TryReadBytes(const std::string& path);
 bool Exists(const std::string& path);
+// Opened for reading as a running simulator holds a file: others may only share what `share` allows.
+zorvanta::win32::OwnedFile HoldOpen(const std::string& path, DWORD share);
 // Plain file names in a folder, sorted; each name as stored, letter case included.
 std::vector<std::string> FileNames(const std::string& folder);
 void RemoveTree(const std::string& path);
@@ -40,6 +43,9 @@ void RemoveTree(const std::string& path);
 // descendant of a window with a control ID (null when there is none).
 std::vector<HWND> TopLevelWindows(DWORD pid);
 HWND DescendantById(HWND parent, int id);
+// The started process's handle, owned; its first thread's handle is closed at once, as nothing
+// here waits on the thread.
+zorvanta::win32::OwnedHandle OwnProcess(const PROCESS_INFORMATION& started);
 
 // A registry key created for a test in the 32-bit view and deleted with everything in it.
 class TestKey {
@@ -60,7 +66,7 @@ public:
 private:
     HKEY root_;
     std::string path_;
-    HKEY key_ = nullptr;
+    zorvanta::win32::OwnedKey key_;
     bool keep_ = false;
 };
 

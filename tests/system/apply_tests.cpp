@@ -191,13 +191,12 @@ TEST(Apply, FsxCfgOverTheReadLimitIsRefusedWithAPlainReason) {
     rig.inst.PutHealthyScenery(Choose(true, true, true));
     {
         // Sparse on the Linux side: no gigabyte is written.
-        const HANDLE h = CreateFileA(rig.cfg().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        const win32::OwnedFile h(CreateFileA(rig.cfg().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_NE(h.get(), INVALID_HANDLE_VALUE);
         LARGE_INTEGER size;
         size.QuadPart = static_cast<LONGLONG>(kMaxLoadBytes) + 1;
-        ASSERT_TRUE(SetFilePointerEx(h, size, nullptr, FILE_BEGIN));
-        ASSERT_TRUE(SetEndOfFile(h));
-        CloseHandle(h);
+        ASSERT_TRUE(SetFilePointerEx(h.get(), size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(h.get()));
     }
     EXPECT_EQ(rig.Apply(Choose(true, true, true, true)), "nach " + rig.cfg() + " kann nicht geschrieben werden");
     EXPECT_EQ(rig.result.causes, std::vector<Cause>{Cause::ConfigTooLarge});
@@ -220,14 +219,13 @@ TEST(Apply, FsxCfgErrorBoxAlsoTellsTheSceneryCheck) {
     Rig rig;
     rig.inst.PutHealthyScenery(Choose(false, false, true));
     testenv::WriteBytes(rig.cfg(), kCfg);
-    const HANDLE cfg = CreateFileA(rig.cfg().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    const HANDLE troll = CreateFileA((rig.inst.scenery() + "Troll_stat.off").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                     nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(cfg, INVALID_HANDLE_VALUE);
-    ASSERT_NE(troll, INVALID_HANDLE_VALUE);
+    win32::OwnedFile cfg = testenv::HoldOpen(rig.cfg(), 0);
+    win32::OwnedFile troll = testenv::HoldOpen(rig.inst.scenery() + "Troll_stat.off", FILE_SHARE_READ);
+    ASSERT_NE(cfg.get(), INVALID_HANDLE_VALUE);
+    ASSERT_NE(troll.get(), INVALID_HANDLE_VALUE);
     rig.Apply(Choose(true, true, false, true));
-    CloseHandle(cfg);
-    CloseHandle(troll);
+    cfg.reset();
+    troll.reset();
     EXPECT_TRUE(rig.result.sceneryChecked);
     EXPECT_EQ(rig.result.causes, (std::vector<Cause>{Cause::SceneryInUse, Cause::ConfigInUse}));
     EXPECT_EQ(rig.messages.shown.back().kind, MessageKind::Error);
@@ -250,17 +248,16 @@ TEST(Apply, UnwritableConfigurationFileStopsBeforeLod85) {
         Rig rig;
         rig.inst.PutHealthyScenery(Choose(false, false, true));
         rig.inst.key()->SetString("LOD85", "false");
-        HANDLE held = INVALID_HANDLE_VALUE;
+        win32::OwnedFile held;
         if (fault == FolderMissing) testenv::RemoveTree(rig.appData.path() + "Microsoft");
         if (fault != FolderMissing) testenv::WriteBytes(rig.cfg(), kCfg);
-        if (fault == HeldOpen)
-            held = CreateFileA(rig.cfg().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (fault == HeldOpen) held = testenv::HoldOpen(rig.cfg(), 0);
         if (fault == ReadOnly) SetFileAttributesA(rig.cfg().c_str(), FILE_ATTRIBUTE_READONLY);
         if (fault == NoPath) rig.ctx.simConfigPath.clear();
 
         EXPECT_EQ(rig.Apply(Choose(false, false, true, true)),
                   "nach " + rig.ctx.simConfigPath + " kann nicht geschrieben werden");
-        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        held.reset();
         EXPECT_EQ(rig.Value("Season"), Sz("late"));
         EXPECT_EQ(rig.Value("Static"), Sz("false"));
         EXPECT_EQ(rig.Value("Lights"), Sz("true"));
@@ -312,11 +309,10 @@ TEST(Apply, ReportTellsWhichFilesAreNotAsChosen) {
         DeleteFileA((rig.inst.scenery() + "AF2_NZTB.off").c_str());
         testenv::WriteBytes(rig.inst.scenery() + "BrowningPass.OFF", "second copy");
         // A running simulator holds its scenery open without delete sharing.
-        const HANDLE held = CreateFileA((rig.inst.scenery() + "Troll_stat.off").c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        win32::OwnedFile held = testenv::HoldOpen(rig.inst.scenery() + "Troll_stat.off", FILE_SHARE_READ);
+        ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
         EXPECT_EQ(rig.Apply(choices), "");
-        CloseHandle(held);
+        held.reset();
         EXPECT_EQ(rig.LastReport(),
                   "Some scenery files could not be switched:\n"
                   "1 file missing: AF2_NZTB\n"
@@ -365,21 +361,21 @@ public:
             if (c == '/') c = '\\';
         STARTUPINFOA si{};
         si.cb = sizeof si;
-        if (!CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_))
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
             ADD_FAILURE() << "cannot start " << path << ": " << GetLastError();
-        CloseHandle(pi_.hThread);
+        process_ = testenv::OwnProcess(pi);
     }
     ~FakeSimulator() { Stop(); }
     void Stop() {
-        if (!pi_.hProcess) return;
-        TerminateProcess(pi_.hProcess, 0);
-        WaitForSingleObject(pi_.hProcess, 5000);
-        CloseHandle(pi_.hProcess);
-        pi_.hProcess = nullptr;
+        if (!process_) return;
+        TerminateProcess(process_.get(), 0);
+        WaitForSingleObject(process_.get(), 5000);
+        process_.reset();
     }
 
 private:
-    PROCESS_INFORMATION pi_{};
+    win32::OwnedHandle process_;
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include "platform/handles.h"
+
 namespace {
 
 std::string ProgramPath() {
@@ -21,15 +23,15 @@ std::string ProgramPath() {
 
 // The RT_MANIFEST resource 1 of the exe, or nothing.
 std::optional<std::string> EmbeddedManifest(const std::string& exe) {
-    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const zorvanta::win32::OwnedModule module(
+        LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     if (!module) return std::nullopt;
     std::optional<std::string> text;
-    if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */)) {
-        HGLOBAL loaded = LoadResource(module, found);
+    if (HRSRC found = FindResourceA(module.get(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */)) {
+        HGLOBAL loaded = LoadResource(module.get(), found);
         if (const void* data = loaded ? LockResource(loaded) : nullptr)
-            text.emplace(static_cast<const char*>(data), SizeofResource(module, found));
+            text.emplace(static_cast<const char*>(data), SizeofResource(module.get(), found));
     }
-    FreeLibrary(module);
     return text;
 }
 

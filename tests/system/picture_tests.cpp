@@ -17,6 +17,7 @@ using std::min;
 
 #include "app/jpeg.h"
 #include "app/resource.h"
+#include "platform/handles.h"
 
 namespace {
 
@@ -124,15 +125,14 @@ TEST_F(Decoder, EveryBuiltInPictureDecodesAsTheSystemDecoderSeesIt) {
         SCOPED_TRACE(c.name);
         const Resource r = Picture(c.id);
         ASSERT_TRUE(r.data && r.size) << "no resource " << c.id;
-        const HBITMAP bitmap = zorvanta::DecodeJpeg(r.data, r.size);
+        const zorvanta::win32::OwnedGdi<HBITMAP> bitmap(zorvanta::DecodeJpeg(r.data, r.size));
         ASSERT_TRUE(bitmap);
         DIBSECTION dib{};
-        ASSERT_EQ(GetObjectA(bitmap, sizeof dib, &dib), static_cast<int>(sizeof dib)) << "not a DIB section";
+        ASSERT_EQ(GetObjectA(bitmap.get(), sizeof dib, &dib), static_cast<int>(sizeof dib)) << "not a DIB section";
         EXPECT_EQ(dib.dsBmih.biWidth, c.width);
         EXPECT_EQ(std::abs(dib.dsBmih.biHeight), c.height);  // the sign is not reported alike everywhere
         EXPECT_TRUE(dib.dsBmih.biBitCount == 32 || dib.dsBmih.biBitCount == 24) << dib.dsBmih.biBitCount;
-        const auto ours = Read(bitmap);
-        DeleteObject(bitmap);
+        const auto ours = Read(bitmap.get());
         const auto reference = Reference(r);
         ASSERT_TRUE(ours);
         ASSERT_TRUE(reference) << "the reference decoder failed";
@@ -175,9 +175,8 @@ TEST(DecoderInput, BytesThatAreNoJpegGiveNoBitmap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HBITMAP bitmap = zorvanta::DecodeJpeg(c.bytes.data(), c.bytes.size());
-        EXPECT_EQ(bitmap, nullptr);
-        if (bitmap) DeleteObject(bitmap);
+        const zorvanta::win32::OwnedGdi<HBITMAP> bitmap(zorvanta::DecodeJpeg(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(bitmap.get(), nullptr);
     }
     EXPECT_EQ(zorvanta::DecodeJpeg(nullptr, 100), nullptr);
 }

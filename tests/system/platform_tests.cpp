@@ -4,6 +4,7 @@
 
 #include "core/apply.h"
 #include "core/errors.h"
+#include "platform/handles.h"
 #include "platform/win32.h"
 #include "support/wine_env.h"
 
@@ -18,6 +19,9 @@ using zorvanta::LoadStatus;
 using zorvanta::FileStatus;
 using zorvanta::KeyAccess;
 using zorvanta::RootKey;
+using zorvanta::win32::OwnedFile;
+using zorvanta::win32::OwnedKey;
+using zorvanta::win32::OwnedSnapshot;
 using zorvanta::win32::Win32FileSystem;
 using zorvanta::win32::Win32ProfileReader;
 using zorvanta::win32::Win32Registry;
@@ -117,12 +121,11 @@ TEST(Registry, NewObjectStartsAtCurrentUser) {
 class Key64 {
 public:
     explicit Key64(const std::string& path) : path_(path) {
-        HKEY key;
+        OwnedKey key;
         EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
-                                  nullptr, &key, nullptr),
+                                  nullptr, key.put(), nullptr),
                   ERROR_SUCCESS);
-        RegSetValueExA(key, "Id", 0, REG_SZ, reinterpret_cast<const BYTE*>("64"), 3);
-        RegCloseKey(key);
+        RegSetValueExA(key.get(), "Id", 0, REG_SZ, reinterpret_cast<const BYTE*>("64"), 3);
     }
     ~Key64() { RegDeleteKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), KEY_WOW64_64KEY, 0); }
 
@@ -330,11 +333,11 @@ TEST_F(Files, LoadOutcomes) {
 
 TEST_F(Files, LoadFailsWhileAnotherHandleHoldsTheFileUnshared) {
     WriteBytes(At("FSX.cfg"), "x");
-    const HANDLE held =
-        CreateFileA(At("FSX.cfg").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    OwnedFile held(
+        CreateFileA(At("FSX.cfg").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
     EXPECT_EQ(fs_.Load(At("FSX.cfg")).status, LoadStatus::Failed);
-    CloseHandle(held);
+    held.reset();
     EXPECT_EQ(fs_.Load(At("FSX.cfg")).status, LoadStatus::Loaded);
 }
 
@@ -373,9 +376,8 @@ TEST_F(Files, StoreRefusesAndLeavesEverythingAsItWas) {
     ASSERT_TRUE(SetFileAttributesA(At("readonly.cfg").c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(CreateDirectoryA(At("folder").c_str(), nullptr));
     WriteBytes(At("held.cfg"), "held");
-    const HANDLE held =
-        CreateFileA(At("held.cfg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    OwnedFile held = HoldOpen(At("held.cfg"), 0);
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
 
     EXPECT_EQ(fs_.Store(At("readonly.cfg"), "new", "kept").status, FileStatus::ReadOnly);
     EXPECT_EQ(fs_.Store(At("folder"), "new", std::nullopt).status, FileStatus::Other);
@@ -383,7 +385,7 @@ TEST_F(Files, StoreRefusesAndLeavesEverythingAsItWas) {
     EXPECT_EQ(fs_.Store(At("held.cfg"), "new", "held").status, FileStatus::InUse);
     // Another program changed it since it was read, or made it meanwhile: its bytes stay.
     EXPECT_EQ(fs_.Store(At("held.cfg"), "new", "stale").status, FileStatus::InUse);
-    CloseHandle(held);
+    held.reset();
     EXPECT_EQ(fs_.Store(At("held.cfg"), "new", "stale").status, FileStatus::Changed);
     EXPECT_EQ(fs_.Store(At("held.cfg"), "new", std::nullopt).status, FileStatus::Changed);
 
@@ -396,13 +398,13 @@ TEST_F(Files, StoreRefusesAndLeavesEverythingAsItWas) {
 
 // Some other process that runs now.
 DWORD AnotherRunningProcess() {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    const OwnedSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     DWORD id = 0;
-    for (BOOL more = Process32First(snapshot, &entry); more && !id; more = Process32Next(snapshot, &entry))
+    for (BOOL more = Process32First(snapshot.get(), &entry); more && !id;
+         more = Process32Next(snapshot.get(), &entry))
         if (entry.th32ProcessID != 0 && entry.th32ProcessID != GetCurrentProcessId()) id = entry.th32ProcessID;
-    CloseHandle(snapshot);
     return id;
 }
 
@@ -426,11 +428,11 @@ TEST_F(Files, StoreRemovesOnlyLeftoversOfOursThatNoRunningInstanceHolds) {
     };
     WriteBytes(At("FSX.cfg"), "old");
     for (const Case& c : cases) WriteBytes(At(c.name), "leftover");
-    const HANDLE held = CreateFileA(At("FSX.cfg.ZorvantaConfig-4000000009.tmp").c_str(), GENERIC_WRITE, 0, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    OwnedFile held(CreateFileA(At("FSX.cfg.ZorvantaConfig-4000000009.tmp").c_str(), GENERIC_WRITE, 0, nullptr,
+                               OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
     EXPECT_TRUE(fs_.Store(At("FSX.cfg"), "new", "old"));
-    CloseHandle(held);
+    held.reset();
     EXPECT_EQ(ReadBytes(At("FSX.cfg")), "new");
     for (const Case& c : cases) EXPECT_EQ(Exists(At(c.name)), !c.removed) << c.name;
 

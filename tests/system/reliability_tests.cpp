@@ -41,22 +41,6 @@ class ConfigurationFileShape : public testing::TestWithParam<CfgShape> {};
 
 std::string RowName(const testing::TestParamInfo<CfgShape>& info) { return testenv::TestNameOf(info.param); }
 
-class HeldFile {
-public:
-    explicit HeldFile(const std::string& path)
-        : h_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~HeldFile() { Close(); }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    void Close() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE h_;
-};
-
 }  // namespace
 
 // Exactly the expected bytes, or the write error naming the path with the file untouched and
@@ -72,7 +56,8 @@ TEST_P(ConfigurationFileShape, ExactBytesOrRefusedUnchanged) {
     if (shape.setup == CfgSetup::ReadOnly) attributes = FILE_ATTRIBUTE_READONLY;
     if (shape.setup == CfgSetup::HiddenReadOnly) attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY;
     if (attributes) SetFileAttributesA(ctx.simConfigPath.c_str(), attributes);
-    HeldFile held(shape.setup == CfgSetup::HeldOpen ? ctx.simConfigPath : std::string());
+    win32::OwnedFile held;
+    if (shape.setup == CfgSetup::HeldOpen) held = testenv::HoldOpen(ctx.simConfigPath, 0);
 
     win32::Win32RegistryFactory registries;
     win32::Win32FileSystem files;
@@ -80,7 +65,7 @@ TEST_P(ConfigurationFileShape, ExactBytesOrRefusedUnchanged) {
     win32::Win32SystemState system;
     ApplyServices services{registries, files, messages, system};
     const std::string error = RunApply(Choose(true, true, true, true), ctx, services).error.value_or("");
-    held.Close();
+    held.reset();
     const std::string after = testenv::ReadBytes(ctx.simConfigPath);
     const DWORD now = GetFileAttributesA(ctx.simConfigPath.c_str());
     SetFileAttributesA(ctx.simConfigPath.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -60,11 +60,10 @@ std::vector<std::string> Texts(const RecordingMessages& messages) {
 
 // APPDATA of another type than the override helper sets; the override restores it.
 void SetAppDataRaw(DWORD type, const std::string& data) {
-    HKEY key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    RegSetValueExA(key, "APPDATA", 0, type, reinterpret_cast<const BYTE*>(data.data()),
+    zorvanta::win32::OwnedKey key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, KEY_ALL_ACCESS, key.put()), ERROR_SUCCESS);
+    RegSetValueExA(key.get(), "APPDATA", 0, type, reinterpret_cast<const BYTE*>(data.data()),
                    static_cast<DWORD>(data.size()));
-    RegCloseKey(key);
 }
 
 // ---------------------------------------------------------------- editions

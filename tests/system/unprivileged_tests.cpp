@@ -32,9 +32,9 @@ Outcome Result(BOOL ok) { return {ok != 0, ok ? ERROR_SUCCESS : GetLastError()};
 
 // Opening a file for writing, as a write of new content starts.
 Outcome Create(const std::string& path, DWORD disposition) {
-    const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return {false, GetLastError()};
-    CloseHandle(h);
+    const zorvanta::win32::OwnedFile h(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return {false, GetLastError()};
     return {true, ERROR_SUCCESS};
 }
 
@@ -157,10 +157,8 @@ TEST(ReadOnlyRegistryKey, RefusesWritesAndAllowsReadsInThe32BitView) {
     key.SetString("Season", "1");
 
     const auto openRc = [&](REGSAM access) {
-        HKEY h;
-        const LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, &h);
-        if (rc == ERROR_SUCCESS) RegCloseKey(h);
-        return rc;
+        zorvanta::win32::OwnedKey h;
+        return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, h.put());
     };
     {
         ReadOnlyKey readOnly(HKEY_LOCAL_MACHINE, path);
