@@ -46,13 +46,14 @@ std::vector<CfgShape> MakeShapes() {
          "[TERRAIN]\nA=1\nLOD_RADIUS={V}\n[terrain]\nLOD_RADIUS={V}\n"},
         {"other letter case and blanks", "[Terrain]\n  Lod_Radius =  4.5  \n", "[Terrain]\nLod_Radius={V}\n"},
         {"read-only", "[TERRAIN]\nLOD_RADIUS=4.500000\n", "[TERRAIN]\nLOD_RADIUS={V}\n", CfgSetup::ReadOnly,
-         Refusal::IfChanged},
+         Refusal::IfChanged, Cause::ConfigReadOnly},
         {"CR-only line ends, key replaced", "[A]\rx=1\r[TERRAIN]\rLOD_RADIUS=4.5\rMESH=1\r",
          "[A]\rx=1\r[TERRAIN]\rLOD_RADIUS={V}\rMESH=1\r"},
         {"CR-only line ends, key added", "[A]\rx=1\r[TERRAIN]\rMESH=1\r\r[B]\ry=2\r",
          "[A]\rx=1\r[TERRAIN]\rMESH=1\rLOD_RADIUS={V}\r\r[B]\ry=2\r"},
-        {"UTF-16 with byte-order mark", "\xFF\xFE" + utf16, "\xFF\xFE" + utf16, CfgSetup::Plain, Refusal::Always},
-        {"UTF-16 without byte-order mark", utf16, utf16, CfgSetup::Plain, Refusal::Always},
+        {"UTF-16 with byte-order mark", "\xFF\xFE" + utf16, "\xFF\xFE" + utf16, CfgSetup::Plain, Refusal::Always,
+         Cause::ConfigNotText},
+        {"UTF-16 without byte-order mark", utf16, utf16, CfgSetup::Plain, Refusal::Always, Cause::ConfigNotText},
         {"LOD_RADIUS twice in TERRAIN", "[TERRAIN]\nLOD_RADIUS=4.5\nMESH=1\nlod_radius = 2\n",
          "[TERRAIN]\nLOD_RADIUS={V}\nMESH=1\nlod_radius={V}\n"},
         {"key in both TERRAIN sections", "[TERRAIN]\r\nLOD_RADIUS=4.5\r\n[X]\r\na=1\r\n[Terrain]\r\nLOD_RADIUS=3\r\n",
@@ -61,9 +62,9 @@ std::vector<CfgShape> MakeShapes() {
          "[TERRAIN]\nLOD_RADIUS={V}\n\n[terrain]\nA=1\n"},
         {"empty file", "", "[TERRAIN]\r\nLOD_RADIUS={V}\r\n"},
         {"held open by another program", "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n", "[TERRAIN]\r\nLOD_RADIUS={V}\r\n",
-         CfgSetup::HeldOpen, Refusal::Always},
+         CfgSetup::HeldOpen, Refusal::Always, Cause::ConfigInUse},
         {"hidden and read-only", "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n", "[TERRAIN]\r\nLOD_RADIUS={V}\r\n",
-         CfgSetup::HiddenReadOnly, Refusal::IfChanged},
+         CfgSetup::HiddenReadOnly, Refusal::IfChanged, Cause::ConfigReadOnly},
     };
 }
 
@@ -140,11 +141,16 @@ const std::vector<CfgShape>& CfgShapes() {
 }
 
 void PrintTo(const CfgShape& shape, std::ostream* os) { *os << shape.name; }
+void PrintTo(const RadiusValue& value, std::ostream* os) { *os << value.text; }
 
 std::string TestNameOf(const CfgShape& shape) {
     std::string name;
     for (char c : shape.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
+}
+
+std::string TestNameOf(const ShapeAndValue& row) {
+    return TestNameOf(std::get<0>(row)) + "_" + std::get<1>(row).name;
 }
 
 std::string Difference(const std::string& actual, const std::string& expected) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/apply.h"
@@ -31,14 +32,28 @@ struct CfgShape {
     std::string expected;
     CfgSetup setup = CfgSetup::Plain;
     Refusal refusal = Refusal::Never;
+    std::optional<zorvanta::Cause> cause = std::nullopt;  // what the report says about a refused write
 };
 
 const std::vector<CfgShape>& CfgShapes();
 
+// The two values the program writes, each a column of the shape table.
+struct RadiusValue {
+    const char* name;  // as a test name may spell it
+    bool lod85;        // the LOD button that writes it
+    const char* text;
+};
+inline constexpr RadiusValue kRadiusValues[] = {{"8_5", true, "8.500000"}, {"4_5", false, "4.500000"}};
+
 // googletest shows a row by its name (the bytes may be a megabyte).
 void PrintTo(const CfgShape& shape, std::ostream* os);
+void PrintTo(const RadiusValue& value, std::ostream* os);
 // The shape's name as a test name may spell it.
 std::string TestNameOf(const CfgShape& shape);
+
+// A row of the shape table in one value column, and its test name.
+using ShapeAndValue = std::tuple<CfgShape, RadiusValue>;
+std::string TestNameOf(const ShapeAndValue& row);
 
 // Where two byte strings part, with a little escaped context of each; empty when equal.
 // googletest's own diff of two 2 MiB files takes too long to be of use.

@@ -14,14 +14,14 @@ using namespace testenv;
 
 namespace {
 
-class CfgShapeInMemory : public testing::TestWithParam<CfgShape> {};
+class CfgShapeInMemory : public testing::TestWithParam<ShapeAndValue> {};
 
-std::string RowName(const testing::TestParamInfo<CfgShape>& info) { return TestNameOf(info.param); }
+std::string RowName(const testing::TestParamInfo<ShapeAndValue>& info) { return TestNameOf(info.param); }
 
 }  // namespace
 
 TEST_P(CfgShapeInMemory, ExactBytesOrRefusedUnchanged) {
-    const CfgShape& shape = GetParam();
+    const auto& [shape, value] = GetParam();
     const std::string path = "C:\\AppData\\FSX.cfg";
     MemoryFileSystem fs;
     fs.folder = "C:\\Z\\Scenery\\";
@@ -37,16 +37,18 @@ TEST_P(CfgShapeInMemory, ExactBytesOrRefusedUnchanged) {
     RecordingMessages messages;
     FakeSystem system;
     ApplyServices services{registries, fs, messages, system};
-    const std::string error = RunApply(Choose(true, true, true, true), ctx, services).error.value_or("");
+    const ApplyResult result = RunApply(Choose(true, true, true, value.lod85), ctx, services);
     const std::string after = fs.documents[path].bytes;
-    const bool refused = RefusesWrite(shape, "8.500000");
-    const std::string expected = refused ? shape.content : ExpectedCfg(shape, "8.500000");
-    const std::string expectedError = refused ? texts::CannotWriteFile(path) : "";
-    EXPECT_EQ(error, expectedError);
+    const bool refused = RefusesWrite(shape, value.text);
+    ASSERT_TRUE(!refused || shape.cause) << "a refused row names its cause";
+    const std::string expected = refused ? shape.content : ExpectedCfg(shape, value.text);
+    EXPECT_EQ(result.error.value_or(""), refused ? texts::CannotWriteFile(path) : "");
+    EXPECT_EQ(result.causes, refused ? std::vector<Cause>{*shape.cause} : std::vector<Cause>{});
     EXPECT_TRUE(after == expected) << Difference(after, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, CfgShapeInMemory, testing::ValuesIn(CfgShapes()), RowName);
+INSTANTIATE_TEST_SUITE_P(Rows, CfgShapeInMemory,
+                         testing::Combine(testing::ValuesIn(CfgShapes()), testing::ValuesIn(kRadiusValues)), RowName);
 
 // The FSX.cfg checks must see faults that a line edit could make.
 TEST(ReliabilityChecks, CountBytesChangedOutsideRadiusLines) {

@@ -37,16 +37,18 @@ TEST(Reliability, RandomSceneryFoldersAndApplies) {
 
 namespace {
 
-class ConfigurationFileShape : public testing::TestWithParam<CfgShape> {};
+using testenv::ShapeAndValue;
 
-std::string RowName(const testing::TestParamInfo<CfgShape>& info) { return testenv::TestNameOf(info.param); }
+class ConfigurationFileShape : public testing::TestWithParam<ShapeAndValue> {};
+
+std::string RowName(const testing::TestParamInfo<ShapeAndValue>& info) { return testenv::TestNameOf(info.param); }
 
 }  // namespace
 
-// Exactly the expected bytes, or the write error naming the path with the file untouched and
-// its attributes kept; never a stray file beside it.
+// Exactly the expected bytes, or the write error naming the path and its cause with the file
+// untouched and its attributes kept; never a stray file beside it.
 TEST_P(ConfigurationFileShape, ExactBytesOrRefusedUnchanged) {
-    const CfgShape& shape = GetParam();
+    const auto& [shape, value] = GetParam();
     Installation inst("FSX");
     testenv::TempFolder appData("cfg");
     CreateDirectoryA((appData.path() + "FSX").c_str(), nullptr);
@@ -64,22 +66,26 @@ TEST_P(ConfigurationFileShape, ExactBytesOrRefusedUnchanged) {
     testenv::RecordingMessages messages;
     win32::Win32SystemState system;
     ApplyServices services{registries, files, messages, system};
-    const std::string error = RunApply(Choose(true, true, true, true), ctx, services).error.value_or("");
+    const ApplyResult result = RunApply(Choose(true, true, true, value.lod85), ctx, services);
     held.reset();
     const std::string after = testenv::ReadBytes(ctx.simConfigPath);
     const DWORD now = GetFileAttributesA(ctx.simConfigPath.c_str());
     SetFileAttributesA(ctx.simConfigPath.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    const bool refused = testenv::RefusesWrite(shape, "8.500000");
-    const std::string expected = refused ? shape.content : testenv::ExpectedCfg(shape, "8.500000");
-    const std::string expectedError = refused ? texts::CannotWriteFile(ctx.simConfigPath) : "";
-    EXPECT_EQ(error, expectedError);
+    const bool refused = testenv::RefusesWrite(shape, value.text);
+    ASSERT_TRUE(!refused || shape.cause) << "a refused row names its cause";
+    const std::string expected = refused ? shape.content : testenv::ExpectedCfg(shape, value.text);
+    EXPECT_EQ(result.error.value_or(""), refused ? texts::CannotWriteFile(ctx.simConfigPath) : "");
+    EXPECT_EQ(result.causes, refused ? std::vector<Cause>{*shape.cause} : std::vector<Cause>{});
     EXPECT_TRUE(after == expected) << testenv::Difference(after, expected);
     EXPECT_EQ(now & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY), attributes);
     EXPECT_EQ(testenv::FileNames(appData.path() + "FSX\\"), std::vector<std::string>{"FSX.cfg"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ConfigurationFileShape, testing::ValuesIn(testenv::CfgShapes()), RowName);
+INSTANTIATE_TEST_SUITE_P(Rows, ConfigurationFileShape,
+                         testing::Combine(testing::ValuesIn(testenv::CfgShapes()),
+                                          testing::ValuesIn(testenv::kRadiusValues)),
+                         RowName);
 
 // Random config.ini and registry contents never crash start-up; each group ends with one
 // checked button; only values of a non-text type are reported.
