@@ -38,4 +38,13 @@ std::string KindName(zorvanta::MessageKind kind) {
     return "?";
 }
 
+std::string WriteOutcome(zorvanta::Registry& reg, const std::string& name, const std::string& text) {
+    try {
+        reg.WriteString(name, text);
+        return "written";
+    } catch (const zorvanta::AppError& e) {
+        return std::string("throws ") + e.what();
+    }
+}
+
 }  // namespace testenv

@@ -132,8 +132,9 @@ public:
         const auto it = values_.find(open_ + ":" + name);
         return it == values_.end() ? std::string() : it->second;
     }
+    // A key opened for reading refuses writes, as Windows refuses them through such a handle.
     void WriteString(const std::string& name, const std::string& text) override {
-        if (open_.empty() || failing_.count(name)) {
+        if (open_.empty() || failing_.count(name) || access_ == zorvanta::KeyAccess::Read) {
             log_.push_back("write " + name + " failed");
             throw zorvanta::AppError(zorvanta::texts::CannotSetData(name));
         }
@@ -239,5 +240,8 @@ public:
 };
 
 std::string KindName(zorvanta::MessageKind kind);
+
+// What a registry write gives: "written", or the error's text after "throws ".
+std::string WriteOutcome(zorvanta::Registry& reg, const std::string& name, const std::string& text);
 
 }  // namespace testenv

@@ -39,15 +39,6 @@ std::string ReadOutcome(Win32Registry& reg, const std::string& name) {
     }
 }
 
-std::string WriteOutcome(Win32Registry& reg, const std::string& name, const std::string& text) {
-    try {
-        reg.WriteString(name, text);
-        return "written";
-    } catch (const AppError& e) {
-        return std::string("throws ") + e.what();
-    }
-}
-
 // ---------------------------------------------------------------- registry: opening keys
 
 // base\A\A1 and base\B, each with a value "Id" naming the key.
@@ -233,6 +224,19 @@ TEST(RegistryWrite, StoresRegSzWithItsNulAndReplacesOtherTypes) {
     EXPECT_EQ(key.Get("Static"), std::make_pair(DWORD{REG_SZ}, std::string("\0", 1)));
     EXPECT_EQ(key.Get("Lights"), std::make_pair(DWORD{REG_SZ}, std::string("f\xFCr\0", 4)));
     EXPECT_EQ(reg.ReadString("Lights"), "f\xFCr");
+}
+
+// Windows refuses a write through a handle opened for reading, as the installer's key refuses a
+// standard user; the doubles do the same (core's doubles_tests).
+TEST(RegistryWrite, FailsThroughAKeyOpenedForReading) {
+    TestKey key(HKEY_LOCAL_MACHINE, kBase + "-read");
+    key.SetString("Season", "early");
+    Win32Registry reg{KeyAccess::Read};
+    reg.SetRoot(RootKey::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey("\\" + kBase + "-read\\"));
+    EXPECT_EQ(reg.ReadString("Season"), "early");
+    EXPECT_EQ(WriteOutcome(reg, "Season", "late"), "throws Konnte Daten f\xFCr 'Season' nicht setzen");
+    EXPECT_EQ(key.Get("Season")->second, std::string("early\0", 6));
 }
 
 TEST(RegistryWrite, FailsWithoutAnOpenKey) {
