@@ -105,7 +105,8 @@ std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(),
 // Started from a folder whose ANSI form is a look-alike of another installation's folder: the
 // program says so before anything is touched and Apply stays off.
 TEST(StartupPaths, AFolderNameOutsideTheCodePageSwitchesApplyOff) {
-    if (GetACP() != 1252) GTEST_SKIP() << "code page " << GetACP();
+    // Wine takes the ANSI code page from the locale, which scripts/lib.sh sets (LC_ALL).
+    ASSERT_EQ(GetACP(), 1252u) << "the names here are chosen for the Western code page";
     gui::MouseMove(0, 0);
     Installation source("FSX");
     testenv::TempFolder parent("paths");

@@ -106,12 +106,10 @@ std::optional<std::string> UnprivilegedSkipReason() {
     return why ? *why : "the program was not started through scripts/wine-run-as-user";
 }
 
+bool UnprivilegedRequired() { return Env("ZORVANTA_REQUIRE_UNPRIVILEGED") == "1"; }
+
 void UnprivilegedTest::SetUp() {
-    if (const auto reason = UnprivilegedSkipReason()) {
-        // The skip text is what ctest looks for (SKIP_REGULAR_EXPRESSION): keep it out of the failure.
-        if (Env("ZORVANTA_REQUIRE_UNPRIVILEGED") == "1") FAIL() << "required to run unprivileged, but " << *reason;
-        GTEST_SKIP() << "not run as an unprivileged user: " << *reason;
-    }
+    ASSERT_FALSE(UnprivilegedSkipReason()) << "only the unprivileged entry point runs these tests";
     static const bool refuses = ReadOnlyFolderRefusesNewFiles();
     ASSERT_TRUE(refuses) << "a read-only folder takes a new file: Wine runs with root's rights, not as "
                          << *Env("ZORVANTA_UNPRIVILEGED_USER");

@@ -5,7 +5,8 @@
 // Wine runs every program as an administrator, and Unix permissions are what refuses a write.
 // As root nothing is refused, so such tests run as an unprivileged Unix user: register them with
 // zorvanta_unprivileged_test (tests/CMakeLists.txt), which starts them through
-// scripts/wine-run-as-user, and derive their fixtures from UnprivilegedTest.
+// scripts/wine-run-as-user and gives them their own entry point, and derive their fixtures from
+// UnprivilegedTest.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,10 +18,12 @@ namespace testenv {
 
 // Why this program does not run as an unprivileged user, or nothing when it does.
 std::optional<std::string> UnprivilegedSkipReason();
+// Whether a missing set-up is a failure rather than a skip: ZORVANTA_REQUIRE_UNPRIVILEGED=1, as
+// scripts/test sets it.
+bool UnprivilegedRequired();
 
-// Skips its tests when the program does not run as an unprivileged user (fails instead when
-// ZORVANTA_REQUIRE_UNPRIVILEGED=1, as scripts/test sets it), and fails when a read-only folder
-// does not refuse a new file.
+// The fixture of such tests; the program's entry point (unprivileged_main.cpp) has run them only
+// as an unprivileged user. Fails when a read-only folder does not refuse a new file.
 class UnprivilegedTest : public ::testing::Test {
 protected:
     void SetUp() override;

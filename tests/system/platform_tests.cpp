@@ -463,7 +463,8 @@ TEST_F(Files, StoreWritesItsTemporaryFileUnderOurName) {
 // Characters outside the ANSI code page become "?" or a best-fit look-alike, which may name
 // another folder that exists.
 TEST(AnsiPaths, NamesOutsideTheCodePageAreNotHeld) {
-    if (GetACP() != 1252) GTEST_SKIP() << "code page " << GetACP();
+    // Wine takes the ANSI code page from the locale, which scripts/lib.sh sets (LC_ALL).
+    ASSERT_EQ(GetACP(), 1252u) << "the names here are chosen for the Western code page";
     struct Case {
         const wchar_t* path;
         bool held;
