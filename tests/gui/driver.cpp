@@ -333,10 +333,20 @@ void App::Settle() {
     for (int i = 0; i < 2; ++i) SendTimeout(main_, WM_NULL, 0, 0);
 }
 
-void App::SettleInput() {
-    Sleep(static_cast<DWORD>(Scaled(150)));
-    Settle();
+bool App::FocusMovesOn(const std::function<bool()>& tab) {
+    const HWND before = Focus();
+    if (!tab()) return false;
+    return WaitUntil([&] {
+        const HWND now = Focus();
+        return now && now != before && IsChild(main_, now);
+    });
 }
+
+bool App::PostedHandled() {
+    return FocusMovesOn([&] { return Main() && PostMessageA(main_, WM_KEYDOWN, VK_TAB, 1) != FALSE; });
+}
+
+bool App::InputHandled() { return FocusMovesOn([] { return Key("Tab"); }); }
 
 int RadioId(zorvanta::Radio r) {
     switch (r) {

@@ -141,10 +141,19 @@ public:
     HWND Apply();
     // Lets the program handle what was posted and sent so far.
     void Settle();
-    // The same after real X input, which reaches the program a little later.
-    void SettleInput();
+
+    // The sign that the program has handled all input before: a Tab behind it moves the focus to
+    // another control of the window, and these wait for that. A check that something did NOT
+    // happen comes after one, never after a pause. Posted messages overtake real X input and
+    // sent ones overtake both, so each kind of input gets a Tab of its own kind. The program
+    // posts nothing to itself: nothing of the earlier input is still queued behind the Tab.
+    // False when the focus did not move, as behind a modal box or in an ended program.
+    bool PostedHandled();  // behind posted messages
+    bool InputHandled();   // behind real X input: a typed Tab
 
 private:
+    bool FocusMovesOn(const std::function<bool()>& tab);
+
     zorvanta::win32::OwnedHandle process_;
     DWORD pid_ = 0, tid_ = 0;
     HWND main_ = nullptr;

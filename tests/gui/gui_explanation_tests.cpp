@@ -143,6 +143,7 @@ TEST_F(Explanations, EachMouseButtonOnEachRadioShowsItsTextAndPanelAndOnlyLeftCh
             SCOPED_TRACE(std::string(pass.name) + " press on " + e.name);
             const auto before = app.Choices();
             app.PostPress(gui::RadioId(r), pass.button);
+            ASSERT_TRUE(app.PostedHandled()) << "the press was not handled";
             auto expected = before;
             if (pass.button == 1) expected.Check(r);
             EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(expected));
@@ -162,6 +163,7 @@ TEST_F(Explanations, EachMouseButtonOnEachRadioShowsItsTextAndPanelAndOnlyLeftCh
         SCOPED_TRACE(std::string("left press on the checked ") + e.name);
         const auto before = app.Choices();
         app.PostPress(gui::RadioId(r), 1);
+        ASSERT_TRUE(app.PostedHandled()) << "the press was not handled";
         EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(before));
         ExpectShows(app, e);
     }
@@ -176,13 +178,16 @@ TEST_F(Explanations, ArrowKeysChangeTheCheckButNotTheExplanation) {
     ASSERT_TRUE(gui::Key("Down"));
     EXPECT_TRUE(gui::WaitUntil([&] { return app.Checked(IDC_RADIO_SEASON_LATE); }, 3000))
         << "the Down key moves the check to the late season";
-    app.SettleInput();
+    ASSERT_TRUE(app.InputHandled()) << "the Down key was not handled";
     EXPECT_FALSE(app.Checked(IDC_RADIO_SEASON_EARLY));
     ExpectShows(app, ExplainedOf(Radio::SeasonEarly));
 
+    // Back to the season group, whose stop is now the late season.
+    ASSERT_TRUE(gui::Key("shift+Tab"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(IDC_RADIO_SEASON_LATE); }, 3000));
     ASSERT_TRUE(gui::Key("Up"));
     EXPECT_TRUE(gui::WaitUntil([&] { return app.Checked(IDC_RADIO_SEASON_EARLY); }, 3000));
-    app.SettleInput();
+    ASSERT_TRUE(app.InputHandled()) << "the Up key was not handled";
     ExpectShows(app, ExplainedOf(Radio::SeasonEarly));
 }
 
@@ -191,6 +196,7 @@ TEST_F(Explanations, LeftPressReleasedOutsideTheButtonShowsButChangesNothing) {
     const RECT where = app.MainScreenRect();
     // Posted messages, as automation tools send them: released far outside the button.
     app.PostPress(IDC_RADIO_STATIC_DEACTIVATED, 1, POINT{-40, -30});
+    ASSERT_TRUE(app.PostedHandled()) << "the press was not handled";
     EXPECT_FALSE(app.Checked(IDC_RADIO_STATIC_DEACTIVATED));
     EXPECT_TRUE(app.Checked(IDC_RADIO_STATIC_ACTIVATED));
     ExpectShows(app, ExplainedOf(Radio::StaticDeactivated));
@@ -205,7 +211,7 @@ TEST_F(Explanations, LeftPressReleasedOutsideTheButtonShowsButChangesNothing) {
     ASSERT_TRUE(gui::MouseUp(1));
     gui::MouseMove(0, 0);
     EXPECT_TRUE(gui::WaitUntil([&] { return app.Text(IDC_LABEL_MSG) == kLightsText; }, 3000));
-    app.SettleInput();
+    ASSERT_TRUE(app.InputHandled()) << "the release was not handled";
     EXPECT_FALSE(app.Checked(IDC_RADIO_LIGHTS_ON));
     EXPECT_TRUE(app.Checked(IDC_RADIO_LIGHTS_OFF));
     ExpectShows(app, ExplainedOf(Radio::LightsOn));
@@ -228,7 +234,7 @@ TEST(ExplanationsHiddenLodGroup, PressesWhereTheHiddenGroupWouldBeShowNothing) {
                 SCOPED_TRACE("button " + std::to_string(button) + " on control " + std::to_string(id));
                 const POINT p = app.ScreenCenter(id);
                 ASSERT_TRUE(gui::MouseClick(p.x, p.y, button));
-                app.SettleInput();
+                ASSERT_TRUE(app.InputHandled()) << "the click was not handled";
                 ExpectShowsNothing(app);
                 EXPECT_TRUE(app.Checked(IDC_RADIO_LOD_85));
                 EXPECT_FALSE(app.Checked(IDC_RADIO_LOD_45));

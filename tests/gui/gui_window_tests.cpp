@@ -324,10 +324,11 @@ TEST_F(StartedWindow, TabVisitsTheButtonsThenTheCheckedRadioOfEachGroupAndEscape
             << "expected the focus on control " << id << ", it is on " << GetDlgCtrlID(app.Focus());
     }
     ASSERT_TRUE(gui::Key("Escape"));
-    app.SettleInput();
+    // A Tab behind it: from the Close button the focus goes on to Apply.
+    ASSERT_TRUE(app.InputHandled()) << "Escape was not handled, or it closed the window or showed a box";
     EXPECT_TRUE(app.Running());
     EXPECT_FALSE(app.HasMessageBox());
-    EXPECT_EQ(app.Focus(), app.Control(IDC_BITBTN2));
+    EXPECT_EQ(app.Focus(), app.Control(IDC_BUTTON1)) << "Escape moved the focus off the Close button";
 }
 
 // Neither push button is a default button: Enter presses the focused one, and nothing else.
@@ -352,11 +353,12 @@ TEST(Keyboard, EnterPressesOnlyTheFocusedPushButton) {
     ASSERT_TRUE(gui::Key("Tab"));
     ASSERT_TRUE(focusOn(IDC_RADIO_SEASON_EARLY));
     ASSERT_TRUE(gui::Key("Return"));
-    app.SettleInput();
+    ASSERT_TRUE(app.InputHandled()) << "Enter was not handled, or it showed a box";
     EXPECT_FALSE(app.HasMessageBox()) << "Enter on a radio button presses no push button";
     EXPECT_TRUE(app.Running());
+    ASSERT_TRUE(focusOn(IDC_RADIO_LOD_45)) << "the Tab behind Enter goes on to the LOD group";
 
-    ASSERT_TRUE(gui::Key("shift+Tab shift+Tab"));
+    ASSERT_TRUE(gui::Key("shift+Tab shift+Tab shift+Tab"));
     ASSERT_TRUE(focusOn(IDC_BITBTN2));
     ASSERT_TRUE(gui::Key("Return"));
     EXPECT_TRUE(app.WaitExit(5000)) << "Enter on the focused Close button closes";
@@ -672,6 +674,11 @@ TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
         GetWindowRect(box, &br);
         EXPECT_NEAR((br.left + br.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 2) << "centred on the screen";
         EXPECT_NEAR((br.top + br.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 2);
+        if (n == 1) {
+            // The signs of handled input must fail while a modal box holds the window.
+            EXPECT_FALSE(app.PostedHandled());
+            EXPECT_FALSE(app.InputHandled());
+        }
 
         // The files and values are written before the report shows.
         EXPECT_EQ(gui::LowerNames(install.SceneryNames()), gui::ExpectedScenery(chosen));
@@ -781,18 +788,18 @@ TEST(Closing, ClosePictureClosesOnlyWhenTheButtonIsReleasedOverIt) {
         const POINT p = app.ScreenCenter(IDC_IMAGE2);
         ASSERT_TRUE(gui::MouseMove(p.x, p.y));
         ASSERT_TRUE(gui::MouseDown(1));
-        app.SettleInput();
+        EXPECT_TRUE(app.InputHandled()) << "the press was not handled, or it closed the window";
         EXPECT_TRUE(app.Running()) << "closed on the press";
         for (const POINT& d : c.movesWhileHeld) ASSERT_TRUE(gui::MouseMove(p.x + d.x, p.y + d.y));
         ASSERT_TRUE(gui::MouseUp(1));
-        app.SettleInput();
         if (c.closes) {
             const auto code = app.WaitExit(5000);
             ASSERT_TRUE(code) << "the program did not end";
             EXPECT_EQ(*code, 0u);
             continue;
         }
-        EXPECT_FALSE(app.WaitExit(500)) << "closed although released outside";
+        EXPECT_TRUE(app.InputHandled()) << "the release was not handled, or it closed the window";
+        EXPECT_TRUE(app.Running()) << "closed although released outside";
         // Neither a drag nor a stuck press: the window stays put, and a click still closes it.
         const RECT after = app.MainScreenRect();
         EXPECT_EQ(after.left, before.left);
@@ -822,7 +829,7 @@ TEST(Dragging, OnlyALeftPressOnTheBackgroundDragsTheWindow) {
     ASSERT_TRUE(gui::MouseMove(bg.x, bg.y));
     ASSERT_TRUE(gui::MouseMove(bg.x + 40, bg.y + 30));
     ASSERT_TRUE(gui::MouseMove(bg.x + 10, bg.y + 60));
-    app.SettleInput();
+    ASSERT_TRUE(app.InputHandled()) << "the moves were not handled";
     EXPECT_EQ(origin().x, start.x) << "moved without a held button";
     EXPECT_EQ(origin().y, start.y);
 
@@ -833,7 +840,7 @@ TEST(Dragging, OnlyALeftPressOnTheBackgroundDragsTheWindow) {
     ASSERT_TRUE(gui::MouseMove(bg.x + 40, bg.y + 30));
     ASSERT_TRUE(gui::MouseMove(bg.x + 70, bg.y + 60));
     ASSERT_TRUE(gui::MouseUp(1));
-    app.SettleInput();
+    ASSERT_TRUE(app.InputHandled()) << "the drag was not handled";
     const POINT dragged = origin();
     EXPECT_GE(dragged.x - start.x, 50) << "the window did not follow the drag";
     EXPECT_LE(dragged.x - start.x, 70);
@@ -844,7 +851,7 @@ TEST(Dragging, OnlyALeftPressOnTheBackgroundDragsTheWindow) {
     // After the release nothing sticks: moving again leaves it in place.
     ASSERT_TRUE(gui::MouseMove(bg.x + 120, bg.y + 20));
     ASSERT_TRUE(gui::MouseMove(bg.x + 20, bg.y + 120));
-    app.SettleInput();
+    ASSERT_TRUE(app.InputHandled()) << "the moves were not handled";
     EXPECT_EQ(origin().x, dragged.x) << "the window still follows the pointer after the release";
     EXPECT_EQ(origin().y, dragged.y);
 
@@ -865,7 +872,7 @@ TEST(Dragging, OnlyALeftPressOnTheBackgroundDragsTheWindow) {
         ASSERT_TRUE(gui::MouseMove(c.at.x + 5, c.at.y + 2));
         ASSERT_TRUE(gui::MouseMove(c.at.x + 25, c.at.y + 12));
         ASSERT_TRUE(gui::MouseUp(1));
-        app.SettleInput();
+        ASSERT_TRUE(app.InputHandled()) << "the press was not handled";
         EXPECT_EQ(origin().x, before.x);
         EXPECT_EQ(origin().y, before.y);
     }
