@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/doubles.h"
+#include "common/net_effect_table.h"
 #include "core/plan.h"
 #include "core/text_util.h"
 
@@ -255,9 +256,9 @@ OptionChoices ChoiceDeck::Next(std::mt19937& random) {
 SceneryDraw DrawScenery(std::mt19937& random) {
     SceneryDraw draw;
     int copy = 0;
-    for (const SceneryFile& f : SceneryFiles()) {
+    for (std::string_view tableBase : TableBaseNames()) {
         SceneryPlanEntry e;
-        e.base = std::string(f.baseName);
+        e.base = std::string(tableBase);
         const auto roll = random() % 20;
         const std::string base = RandomCase(e.base, random);
         const std::string on = base + RandomCase(".bgl", random);
@@ -324,15 +325,15 @@ void CheckApply(const ApplyObservation& o, Tally& tally) {
 
     // Which files are not as chosen, by name; second copies carry their own content on purpose.
     std::set<std::string> wrong;
-    for (const SceneryFile& f : SceneryFiles()) {
+    for (std::string_view base : TableBaseNames()) {
         int active = 0, inactive = 0;
         for (const auto& [name, content] : o.after) {
             const auto dot = name.rfind('.');
-            if (dot == std::string::npos || !EqualsNoCase(std::string_view(name).substr(0, dot), f.baseName)) continue;
+            if (dot == std::string::npos || !EqualsNoCase(std::string_view(name).substr(0, dot), base)) continue;
             (EqualsNoCase(std::string_view(name).substr(dot), ".bgl") ? active : inactive)++;
         }
-        const auto expected = ExpectedActive(f.activeWhen, o.choices);
-        if (active + inactive != 1 || (expected && *expected != (active == 1))) wrong.insert(std::string(f.baseName));
+        const auto expected = TableActiveAfter(base, o.choices);
+        if (active + inactive != 1 || (expected && *expected != (active == 1))) wrong.insert(std::string(base));
     }
     for (const std::string& base : wrong)
         if (!o.excused.count(base)) {

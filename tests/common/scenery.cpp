@@ -2,7 +2,6 @@
 
 #include <ostream>
 
-#include "core/plan.h"
 #include "core/text_util.h"
 
 namespace testenv {
@@ -32,25 +31,88 @@ OptionChoices Choose(bool early, bool statics, bool lights, bool lod85) {
     return c;
 }
 
+const std::array<OptionChoices, 12>& TableColumns() {
+    static const std::array<OptionChoices, 12> columns = [] {
+        std::array<OptionChoices, 12> c{};
+        std::size_t i = 0;
+        for (bool early : {true, false})
+            for (bool statics : {true, false})
+                for (int lights = 0; lights < 3; ++lights) {
+                    OptionChoices choices = Choose(early, statics, lights == 0);
+                    if (lights == 2) choices.checked[static_cast<std::size_t>(Radio::LightsOff)] = false;
+                    c[i++] = choices;
+                }
+        return c;
+    }();
+    return columns;
+}
+
+std::map<std::string, std::string> StartNames(Start start, const OptionChoices& choices) {
+    std::map<std::string, std::string> names;
+    for (std::string_view base : TableBaseNames()) {
+        std::string& name = names[std::string(base)];
+        switch (start) {
+            case Start::AllOff: name = std::string(base) + ".off"; break;
+            case Start::AllBGL: name = std::string(base) + ".BGL"; break;
+            case Start::Opposite: name = TableNameAfter(Start::AllOff, base, OppositeOf(choices)); break;
+        }
+    }
+    return names;
+}
+
 std::string ContentOf(std::string_view baseName) { return "scenery " + std::string(baseName); }
+
+namespace {
+
+std::string_view BaseOf(std::string_view name) { return name.substr(0, name.rfind('.')); }
+
+}  // namespace
 
 std::string NetEffectMismatches(const std::map<std::string, std::string>& state, const OptionChoices& choices) {
     std::string out;
-    for (const SceneryFile& f : SceneryFiles()) {
+    for (std::string_view base : TableBaseNames()) {
         int active = 0, inactive = 0;
         for (const auto& [name, content] : state) {
-            const auto dot = name.rfind('.');
-            if (!EqualsNoCase(std::string_view(name).substr(0, dot), f.baseName)) continue;
-            if (content != ContentOf(f.baseName)) out += name + ": wrong content\n";
-            (EqualsNoCase(std::string_view(name).substr(dot), ".bgl") ? active : inactive)++;
+            if (!EqualsNoCase(BaseOf(name), base)) continue;
+            if (content != ContentOf(base)) out += name + ": wrong content\n";
+            (EqualsNoCase(std::string_view(name).substr(BaseOf(name).size()), ".bgl") ? active : inactive)++;
         }
-        const auto expected = ExpectedActive(f.activeWhen, choices);
+        const auto expected = TableActiveAfter(base, choices);
         if (active + inactive != 1)
-            out += std::string(f.baseName) + ": present " + std::to_string(active + inactive) + " times\n";
+            out += std::string(base) + ": present " + std::to_string(active + inactive) + " times\n";
         else if (expected && *expected != (active == 1))
-            out += std::string(f.baseName) + (active ? ": active\n" : ": inactive\n");
+            out += std::string(base) + (active ? ": active\n" : ": inactive\n");
     }
     return out;
+}
+
+std::string NameMismatches(const std::vector<std::string>& names, Start start, const OptionChoices& choices) {
+    std::string out;
+    std::vector<bool> claimed(names.size());
+    for (std::string_view base : TableBaseNames()) {
+        const std::string expected = TableNameAfter(start, base, choices);
+        std::string found;
+        bool exact = false;
+        int count = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!EqualsNoCase(BaseOf(names[i]), base)) continue;
+            claimed[i] = true;
+            exact = exact || names[i] == expected;
+            found += (count++ ? " " : "") + names[i];
+        }
+        if (count != 1 || !exact) out += std::string(base) + ": " + (count ? found : "none") + ", table " + expected + "\n";
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!claimed[i]) out += names[i] + ": no scenery file of the add-on\n";
+    return out;
+}
+
+void PrintTo(Start start, std::ostream* os) {
+    switch (start) {
+        case Start::AllOff: *os << "from every file .off"; return;
+        case Start::AllBGL: *os << "from every file .BGL"; return;
+        case Start::Opposite: *os << "from the opposite choices' names"; return;
+    }
 }
 
 }  // namespace testenv

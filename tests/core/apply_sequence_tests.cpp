@@ -5,6 +5,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/doubles.h"
@@ -51,7 +52,7 @@ struct ApplyRig {
         fs.log = &log;
         ctx = testenv::ContextFor("C:\\Z\\", edition, "C:\\AppData\\FSX.cfg");
         fs.folder = "C:\\Z\\Scenery\\";
-        for (const SceneryFile& f : SceneryFiles()) fs.files[std::string(f.baseName) + ".bgl"] = "x";
+        for (std::string_view base : testenv::TableBaseNames()) fs.files[std::string(base) + ".bgl"] = "x";
         registries.keys.insert("HKLM\\SOFTWARE\\trevalix\\" + ctx.productKeyName + "\\");
     }
     // The collapsed sequence, ending with the error that stopped it if any; the report is shown.

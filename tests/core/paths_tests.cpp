@@ -1,11 +1,13 @@
 // Our temporary files' names, and the paths an apply must be able to use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "common/net_effect_table.h"
 #include "core/paths.h"
-#include "core/plan.h"
 
 using namespace zorvanta;
 
@@ -34,7 +36,7 @@ TEST(TempFiles, OnlyOurNamesBesideTheTargetTellTheirOwner) {
 
 TEST(PathCheck, RefusesNamesTheAnsiCallsCannotHoldAndPathsTooLong) {
     std::size_t longest = 0;
-    for (const SceneryFile& f : SceneryFiles()) longest = std::max(longest, f.baseName.size());
+    for (std::string_view base : testenv::TableBaseNames()) longest = std::max(longest, base.size());
     // An install folder whose longest scenery path has exactly `length` characters.
     const auto folderFor = [&](std::size_t length) {
         const std::size_t rest = std::string("Scenery\\").size() + longest + 4;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -24,8 +26,8 @@ bool IsActiveName(std::string_view name) { return EqualsNoCase(name.substr(name.
 
 TEST(PlanData, EveryStepSwitchesOneListedFileBetweenItsTwoNames) {
     std::set<std::string> listed;
-    for (const SceneryFile& f : SceneryFiles()) listed.insert(std::string(f.baseName));
-    EXPECT_EQ(listed.size(), kSceneryFileCount);
+    for (std::string_view base : testenv::TableBaseNames()) listed.insert(std::string(base));
+    EXPECT_EQ(listed.size(), 47u);
     std::size_t sizes[3][2];
     for (PhaseId id : {PhaseId::Season, PhaseId::Static, PhaseId::Lights})
         for (std::size_t b = 0; b < 2; ++b) {
@@ -48,10 +50,13 @@ TEST(PlanData, EveryStepSwitchesOneListedFileBetweenItsTwoNames) {
     EXPECT_EQ(sizes[1][1], 14u);
     EXPECT_EQ(sizes[2][0], 3u);
     EXPECT_EQ(sizes[2][1], 3u);
-    // Each branch belongs to the button of its place in the stored-choice table.
-    EXPECT_EQ(PlanPhase(PhaseId::Season).branches[0].radio, kStoredChoices[kSeasonChoice].first);
-    EXPECT_EQ(PlanPhase(PhaseId::Static).branches[1].radio, kStoredChoices[kStaticChoice].second);
-    EXPECT_EQ(PlanPhase(PhaseId::Lights).branches[0].radio, kStoredChoices[kLightsChoice].first);
+    // Each branch belongs to its own button.
+    EXPECT_EQ(PlanPhase(PhaseId::Season).branches[0].radio, Radio::SeasonEarly);
+    EXPECT_EQ(PlanPhase(PhaseId::Season).branches[1].radio, Radio::SeasonLate);
+    EXPECT_EQ(PlanPhase(PhaseId::Static).branches[0].radio, Radio::StaticActivated);
+    EXPECT_EQ(PlanPhase(PhaseId::Static).branches[1].radio, Radio::StaticDeactivated);
+    EXPECT_EQ(PlanPhase(PhaseId::Lights).branches[0].radio, Radio::LightsOn);
+    EXPECT_EQ(PlanPhase(PhaseId::Lights).branches[1].radio, Radio::LightsOff);
 }
 
 TEST(PlanData, FileListFollowsTheOrderInWhichThePlanFirstNamesThem) {
@@ -65,32 +70,57 @@ TEST(PlanData, FileListFollowsTheOrderInWhichThePlanFirstNamesThem) {
     for (std::size_t i = 0; i < kSceneryFileCount; ++i) EXPECT_EQ(order[i], SceneryFiles()[i].baseName);
 }
 
-// The plan's steps and the net-effect table must say the same thing: from any state in which
-// each file is present under one of its names, one apply leaves the table's state.
-TEST(PlanData, NetEffectFromAnyStartForEveryChoice) {
+// From any state in which each file is present under one of its names, in any letter case,
+// one pass of the three phases leaves each file active or inactive as the hand-written table
+// says, or as it was where the table says so; the exact names depend on the start.
+TEST(PlanData, NetEffectFromRandomStartsForEveryColumn) {
+    // Renames attempted, by column of the table (ESO ESo ES- EsO Eso Es- LSO LSo LS- LsO Lso Ls-).
+    constexpr int kRenames[12] = {50, 51, 48, 50, 51, 48, 51, 50, 47, 51, 50, 47};
     std::mt19937 random(20261215);
     const char* exts[] = {".bgl", ".BGL", ".off", ".OFF", ".Bgl", ".oFf"};
-    for (int combo = 0; combo < 8; ++combo) {
-        const OptionChoices choices = Choose(combo & 1, combo & 2, combo & 4);
+    for (std::size_t column = 0; column < 12; ++column) {
+        const OptionChoices choices = testenv::TableColumns()[column];
         for (int round = 0; round < 40; ++round) {
+            SCOPED_TRACE(testing::PrintToString(choices) + " round " + std::to_string(round));
             testenv::MemoryFileSystem fs;
             fs.folder = "C:\\Z\\Scenery\\";
-            for (const SceneryFile& f : SceneryFiles())
-                fs.files[std::string(f.baseName) + exts[random() % 6]] = std::string(f.baseName);
+            std::map<std::string, bool> activeBefore;
+            for (std::string_view base : testenv::TableBaseNames()) {
+                std::string name(base);
+                if (round % 2)  // the base name in random letter case too
+                    for (char& c : name)
+                        c = random() % 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : AsciiLower(c);
+                name += exts[random() % 6];
+                fs.files[name] = std::string(base);
+                activeBefore[std::string(base)] = IsActiveName(name);
+            }
             for (PhaseId id : {PhaseId::Season, PhaseId::Static, PhaseId::Lights})
                 PerformPhase(fs, fs.folder, id, choices);
-            ASSERT_EQ(fs.files.size(), kSceneryFileCount);
-            for (const SceneryFile& f : SceneryFiles()) {
+            ASSERT_EQ(fs.files.size(), 47u);
+            for (std::string_view base : testenv::TableBaseNames()) {
                 std::string found;
                 for (const auto& [name, content] : fs.files)
-                    if (EqualsNoCase(BaseOf(name), f.baseName)) found = name;
-                ASSERT_FALSE(found.empty()) << f.baseName;
-                EXPECT_EQ(fs.files[found], f.baseName);
-                EXPECT_EQ(IsActiveName(found), *ExpectedActive(f.activeWhen, choices))
-                    << found << " combo " << combo << " round " << round;
+                    if (EqualsNoCase(BaseOf(name), base)) found = name;
+                ASSERT_FALSE(found.empty()) << base;
+                EXPECT_EQ(fs.files[found], base);
+                const bool expected = testenv::TableActiveAfter(base, choices).value_or(activeBefore[std::string(base)]);
+                EXPECT_EQ(IsActiveName(found), expected) << found;
             }
-            EXPECT_EQ(fs.renameCalls, ((combo & 1) == ((combo >> 2) & 1)) ? 50 : 51) << "combo " << combo;
+            EXPECT_EQ(fs.renameCalls, kRenames[column]);
         }
+    }
+}
+
+// Core's own file table, which the report after an apply goes by, says what the hand-written
+// one says, file by file and in the same order.
+TEST(PlanData, CoreFileTableMatchesTheWrittenOne) {
+    ASSERT_EQ(SceneryFiles().size(), testenv::TableBaseNames().size());
+    for (std::size_t i = 0; i < kSceneryFileCount; ++i) {
+        const SceneryFile& f = SceneryFiles()[i];
+        EXPECT_EQ(f.baseName, testenv::TableBaseNames()[i]);
+        for (const OptionChoices& choices : testenv::TableColumns())
+            EXPECT_EQ(ExpectedActive(f.activeWhen, choices), testenv::TableActiveAfter(f.baseName, choices))
+                << f.baseName << " " << testing::PrintToString(choices);
     }
 }
 

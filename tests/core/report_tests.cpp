@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/doubles.h"
 #include "core/apply.h"
-#include "core/plan.h"
 #include "core/report.h"
 
 using namespace zorvanta;
@@ -29,8 +29,8 @@ TEST(SceneryReport, NamesEachUnhealthyFileInListOrder) {
     testenv::MemoryFileSystem fs;
     fs.folder = "C:\\Z\\Scenery\\";
     const OptionChoices choices = Choose(true, true, false);
-    for (const SceneryFile& f : SceneryFiles())
-        fs.files[std::string(f.baseName) + (*ExpectedActive(f.activeWhen, choices) ? ".BGL" : ".off")] = "x";
+    for (std::string_view base : testenv::TableBaseNames())
+        fs.files[std::string(base) + (*testenv::TableActiveAfter(base, choices) ? ".BGL" : ".off")] = "x";
     EXPECT_EQ(ReportOf(CheckScenery(fs, fs.folder, choices)).text, "Change settings successful!");
 
     fs.files.erase("AF2_NZWD.off");    // missing
@@ -64,7 +64,7 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
         std::vector<std::string> groups;  // the lines after the first, up to each ":"
     };
     const OptionChoices choices = Choose(true, true, false);
-    const auto expected = [&](const SceneryFile& f) { return *ExpectedActive(f.activeWhen, choices); };
+    const auto expected = [&](std::string_view base) { return *testenv::TableActiveAfter(base, choices); };
     const Case cases[] = {
         {"empty folder", [](auto& fs) { fs.files.clear(); }, {"None of the add-on's 47 scenery files is in C"}},
         {"all but one missing",
@@ -76,15 +76,15 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
         {"every file the other way round",
          [&](auto& fs) {
              fs.files.clear();
-             for (const SceneryFile& f : SceneryFiles())
-                 fs.files[std::string(f.baseName) + (expected(f) ? ".off" : ".bgl")] = "x";
+             for (std::string_view base : testenv::TableBaseNames())
+                 fs.files[std::string(base) + (expected(base) ? ".off" : ".bgl")] = "x";
          },
          {"25 files still active", "22 files still inactive"}},
         {"every file twice",
          [](auto& fs) {
-             for (const SceneryFile& f : SceneryFiles()) {
-                 fs.files[std::string(f.baseName) + ".bgl"] = "x";
-                 fs.files[std::string(f.baseName) + ".off"] = "x";
+             for (std::string_view base : testenv::TableBaseNames()) {
+                 fs.files[std::string(base) + ".bgl"] = "x";
+                 fs.files[std::string(base) + ".off"] = "x";
              }
          },
          {"47 files present as both .bgl and .off"}},
@@ -100,7 +100,8 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
     for (const Case& c : cases) {
         testenv::MemoryFileSystem fs;
         fs.folder = "C:\\Z\\Scenery\\";
-        for (const SceneryFile& f : SceneryFiles()) fs.files[std::string(f.baseName) + (expected(f) ? ".BGL" : ".off")] = "x";
+        for (std::string_view base : testenv::TableBaseNames())
+            fs.files[std::string(base) + (expected(base) ? ".BGL" : ".off")] = "x";
         c.setup(fs);
         const SceneryCheck check = CheckScenery(fs, fs.folder, choices);
         const Report report = ReportOf(check);

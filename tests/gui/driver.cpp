@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "app/control_ids.h"
-#include "core/plan.h"
 
 namespace gui {
 namespace {
@@ -166,7 +165,8 @@ std::string StoredText(const std::string& editionText, const std::string& name) 
 
 namespace {
 
-// The late-season state with all extras off, beside a copy of the program; no product key.
+// Scenery as an apply of late season with all extras off leaves it, beside a copy of the
+// program; no product key.
 testenv::InstallationSetup GuiInstallation(std::optional<std::string> edition, const std::string& folderName) {
     testenv::InstallationSetup setup;
     setup.edition = std::move(edition);
@@ -406,21 +406,11 @@ bool ShowsStopIcon(const BoxContents& box) {
     return red > 50;
 }
 
-std::set<std::string> LowerNames(const std::vector<std::string>& names) {
-    std::set<std::string> out;
-    for (std::string n : names) {
-        for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        out.insert(n);
-    }
-    return out;
-}
-
-std::set<std::string> ExpectedScenery(const zorvanta::OptionChoices& choices) {
+std::vector<std::string> StartingNames(testenv::Start start, const zorvanta::OptionChoices& choices) {
     std::vector<std::string> names;
-    for (const auto& file : zorvanta::SceneryFiles())
-        names.push_back(std::string(file.baseName) +
-                        (zorvanta::ExpectedActive(file.activeWhen, choices).value_or(false) ? ".bgl" : ".off"));
-    return LowerNames(names);
+    for (const auto& [base, name] : testenv::StartNames(start, choices)) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string Hex(const std::string& s) {

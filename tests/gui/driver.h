@@ -70,8 +70,10 @@ using testenv::FsxCfgPath;
 // The simulator's FSX.cfg with the given content; the old one comes back afterwards.
 using testenv::FsxCfg;
 
-// A throw-away add-on folder: a copy of the program, optionally config.ini, and Scenery with
-// the late-season state, all extras off. No product key: the tests make their own.
+// A throw-away add-on folder: a copy of the program, optionally config.ini, and Scenery as one
+// apply of late season, static aircraft deactivated and lights off leaves it from every file
+// ".off" (the stated start "opposite" of early, activated, on). No product key: the tests make
+// their own.
 class Installation : public testenv::Installation {
 public:
     // edition: the Version line of config.ini; nothing: no config.ini at all.
@@ -176,10 +178,9 @@ BoxContents ReadBox(HWND box);
 // Whether the box's icon is the red stop sign (as drawn on the screen).
 bool ShowsStopIcon(const BoxContents& box);
 
-// File names in lower case: Wine keeps whatever letter case the program renames to.
-std::set<std::string> LowerNames(const std::vector<std::string>& names);
-// The scenery file names (lower case) that a complete apply of these choices leaves.
-std::set<std::string> ExpectedScenery(const zorvanta::OptionChoices& choices);
+// The scenery file names of a stated start of these choices, sorted as SceneryNames() gives
+// them; compare the names after the apply with testenv::NameMismatches.
+std::vector<std::string> StartingNames(testenv::Start start, const zorvanta::OptionChoices& choices);
 
 std::string Hex(const std::string& s);  // for failure messages with 8-bit texts
 

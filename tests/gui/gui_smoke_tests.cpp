@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "core/plan.h"
 #include "driver.h"
 
 namespace {
@@ -40,7 +39,7 @@ TEST(Smoke, StartShowChooseApplyAndClose) {
     ASSERT_EQ(MachineOf(install.Program()), kMachine) << install.Program();
 
     // Stored in the 32-bit registry view, where the installer writes.
-    gui::ProductKey key("FSX", {{"Season", REG_SZ, "late"},
+    gui::ProductKey key("FSX", {{"Season", REG_SZ, "early"},
                                 {"Static", REG_SZ, "false"},
                                 {"Lights", REG_SZ, "true"},
                                 {"LOD85", REG_SZ, "false"}});
@@ -49,7 +48,7 @@ TEST(Smoke, StartShowChooseApplyAndClose) {
     App app(install.Program());
     ASSERT_TRUE(app.Main(30000)) << "the main window did not appear";
     EXPECT_EQ(gui::Describe(app.Choices()),
-              gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45})))
+              gui::Describe(gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45})))
         << "the stored choices are checked at start";
     EXPECT_EQ(app.Text(IDC_LABEL_MSG), "");
     gui::Screenshot("smoke-started");
@@ -77,9 +76,12 @@ TEST(Smoke, StartShowChooseApplyAndClose) {
     // Two changes: static aircraft (above) and the LOD radius.
     app.PostPress(IDC_RADIO_LOD_85, 1);
     const auto chosen =
-        gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOn, Radio::Lod85});
+        gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOn, Radio::Lod85});
     ASSERT_TRUE(gui::WaitUntil([&] { return gui::Describe(app.Choices()) == gui::Describe(chosen); }))
         << gui::Describe(app.Choices());
+    // The fixture's Scenery holds the names of the opposite choices, so that the table fixes
+    // every name after the apply.
+    ASSERT_EQ(install.SceneryNames(), gui::StartingNames(testenv::Start::Opposite, chosen));
 
     const HWND box = app.Apply();
     ASSERT_TRUE(box) << "no report after apply";
@@ -89,13 +91,11 @@ TEST(Smoke, StartShowChooseApplyAndClose) {
     EXPECT_EQ(report.buttons, std::vector<std::string>{"OK"});
     gui::Screenshot("smoke-report");
 
-    EXPECT_EQ(gui::StoredText("FSX", "Season"), "late");
+    EXPECT_EQ(gui::StoredText("FSX", "Season"), "early");
     EXPECT_EQ(gui::StoredText("FSX", "Static"), "true");
     EXPECT_EQ(gui::StoredText("FSX", "Lights"), "true");
     EXPECT_EQ(gui::StoredText("FSX", "LOD85"), "true");
-    const auto names = install.SceneryNames();
-    EXPECT_EQ(names.size(), zorvanta::kSceneryFileCount);
-    EXPECT_EQ(gui::LowerNames(names), gui::ExpectedScenery(chosen));
+    EXPECT_EQ(testenv::NameMismatches(install.SceneryNames(), testenv::Start::Opposite, chosen), "");
     EXPECT_EQ(cfg.Read().value_or("<unreadable>"),
               "[Main]\r\nUser Objects=Airport\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH_COMPLEXITY=100\r\n");
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/control_ids.h"
-#include "core/plan.h"
 #include "driver.h"
 
 namespace {
@@ -632,8 +632,8 @@ void Choose(App& app, const std::vector<Radio>& radios) {
 TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
     gui::MouseMove(0, 0);
     Installation install("FSX");
-    ProductKey key("FSX", {{"Season", REG_SZ, "early"},
-                           {"Static", REG_SZ, "true"},
+    ProductKey key("FSX", {{"Season", REG_SZ, "late"},
+                           {"Static", REG_SZ, "false"},
                            {"Lights", REG_SZ, "false"},
                            {"LOD85", REG_SZ, "false"}});
     gui::FsxCfg cfg("[Main]\r\nUser Objects=Airport\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH_COMPLEXITY=100\r\n");
@@ -647,12 +647,15 @@ TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
         const char* lights;
         const char* lod85;
         const char* radiusLine;
+        // The fixture's Scenery is this start for the first round; the second starts where the
+        // first left it, where the table fixes only which files are active.
+        std::optional<testenv::Start> start;
     };
     const Round rounds[] = {
-        {{Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85}, "late", "false", "true", "true",
-         "LOD_RADIUS=8.500000"},
-        {{Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOn, Radio::Lod45}, "early", "true", "true", "false",
-         "LOD_RADIUS=4.500000"},
+        {{Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOn, Radio::Lod85}, "early", "true", "true", "true",
+         "LOD_RADIUS=8.500000", testenv::Start::Opposite},
+        {{Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45}, "late", "false", "true", "false",
+         "LOD_RADIUS=4.500000", std::nullopt},
     };
     int n = 0;
     for (const Round& round : rounds) {
@@ -660,6 +663,9 @@ TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
         Choose(app, round.choose);
         const OptionChoices chosen = app.Choices();
         ASSERT_EQ(gui::Describe(chosen), gui::Describe(gui::ChoicesOf(round.choose)));
+        if (round.start) {
+            ASSERT_EQ(install.SceneryNames(), gui::StartingNames(*round.start, chosen));
+        }
 
         const HWND box = app.Apply();
         ASSERT_TRUE(box) << "no report after apply";
@@ -681,8 +687,10 @@ TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
         }
 
         // The files and values are written before the report shows.
-        EXPECT_EQ(gui::LowerNames(install.SceneryNames()), gui::ExpectedScenery(chosen));
-        EXPECT_EQ(install.SceneryNames().size(), zorvanta::kSceneryFileCount);
+        if (round.start) {
+            EXPECT_EQ(testenv::NameMismatches(install.SceneryNames(), *round.start, chosen), "");
+        }
+        EXPECT_EQ(testenv::NetEffectMismatches(install.SceneryState(), chosen), "");
         EXPECT_EQ(gui::StoredText("FSX", "Season"), round.season);
         EXPECT_EQ(gui::StoredText("FSX", "Static"), round.statics);
         EXPECT_EQ(gui::StoredText("FSX", "Lights"), round.lights);

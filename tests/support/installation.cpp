@@ -19,25 +19,25 @@ void MakeFolders(const std::string& path) {  // every folder of a path ending in
 
 SceneryNames HealthySceneryNames(const OptionChoices& choices) {
     SceneryNames names;
-    for (const SceneryFile& f : SceneryFiles())
-        names[std::string(f.baseName)] =
-            std::string(f.baseName) + (ExpectedActive(f.activeWhen, choices).value_or(false) ? ".bgl" : ".off");
+    for (std::string_view base : TableBaseNames()) names[std::string(base)] = TableNameAfter(Start::AllOff, base, choices);
     return names;
 }
 
 SceneryNames RandomSceneryNames(std::mt19937& random) {
     static const char* const kExts[] = {".bgl", ".BGL", ".Bgl", ".off", ".OFF", ".oFF"};
     SceneryNames names;
-    for (const SceneryFile& f : SceneryFiles())
-        names[std::string(f.baseName)] = std::string(f.baseName) + kExts[random() % 6];
+    for (std::string_view base : TableBaseNames()) names[std::string(base)] = std::string(base) + kExts[random() % 6];
     return names;
 }
 
 std::vector<RegValue> StoredValues(const OptionChoices& choices) {
-    std::vector<RegValue> values;
-    for (const StoredChoice& c : kStoredChoices)
-        values.push_back({std::string(c.valueName), REG_SZ, std::string(choices[c.first] ? c.firstText : c.secondText)});
-    return values;
+    // The first button's word when it is checked, else the second's.
+    return {
+        {"Season", REG_SZ, choices[Radio::SeasonEarly] ? "early" : "late"},
+        {"Static", REG_SZ, choices[Radio::StaticActivated] ? "true" : "false"},
+        {"Lights", REG_SZ, choices[Radio::LightsOn] ? "true" : "false"},
+        {"LOD85", REG_SZ, choices[Radio::Lod85] ? "true" : "false"},
+    };
 }
 
 InstalledKey::InstalledKey(const std::string& editionText, const std::vector<RegValue>& values)

@@ -19,7 +19,8 @@ namespace testenv {
 // Scenery file names: base name -> name with extension.
 using SceneryNames = std::map<std::string, std::string>;
 
-// Each file under the name the choices require.
+// Each file under the name one apply of the choices leaves when every file starts as ".off",
+// by the net-effect table. The season and static groups need a checked button.
 SceneryNames HealthySceneryNames(const zorvanta::OptionChoices& choices);
 // Every file under a random one of its names, in random letter case.
 SceneryNames RandomSceneryNames(std::mt19937& random);
@@ -95,7 +96,7 @@ public:
     void PutScenery(const SceneryNames& nameByBase);
     // Every file under a random one of its names, in random letter case.
     void PutRandomScenery(std::mt19937& random);
-    // Each file under the name the choices require.
+    // Each file under the name the choices require (HealthySceneryNames).
     void PutHealthyScenery(const zorvanta::OptionChoices& choices);
 
     // File name -> content of the Scenery folder.

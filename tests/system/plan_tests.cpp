@@ -3,6 +3,8 @@
 
 #include <random>
 
+#include "common/doubles.h"
+#include "core/apply.h"
 #include "core/plan.h"
 #include "platform/win32.h"
 #include "support/installation.h"
@@ -11,6 +13,7 @@ using namespace zorvanta;
 using testenv::Choose;
 using testenv::ContentOf;
 using testenv::Installation;
+using testenv::Start;
 
 namespace {
 
@@ -108,5 +111,31 @@ TEST(PlanOnDisk, SeededRandomStatesReachTheNetEffect) {
             const auto state = inst.SceneryState();
             EXPECT_EQ(state.size(), kSceneryFileCount);
             EXPECT_EQ(testenv::NetEffectMismatches(state, choices), "") << "round " << round << " combo " << combo;
+        }
+}
+
+// A whole apply from each stated start, for every column of the net-effect table (those with
+// neither lights button among them): the folder, as Windows lists it, holds each file under
+// exactly the table's name. Wine finds a source in any letter case and keeps the target's, as
+// Windows does; an edition without FSX.cfg keeps the apply to the key and the files.
+TEST(PlanOnDisk, ExactNamesAfterOneApplyFromEachStatedStart) {
+    Installation inst("PREPAR3D V4.x");
+    win32::Win32RegistryFactory registries;
+    win32::Win32FileSystem files;
+    testenv::RecordingMessages messages;
+    testenv::FakeSystem system;
+    ApplyServices services{registries, files, messages, system};
+    const InstallContext ctx = testenv::ContextFor(inst.folder(), "PREPAR3D V4.x", "");
+    for (Start start : {Start::AllOff, Start::AllBGL, Start::Opposite})
+        for (const OptionChoices& choices : testenv::TableColumns()) {
+            SCOPED_TRACE(testing::PrintToString(start) + ", " + testing::PrintToString(choices));
+            testenv::RemoveTree(inst.scenery());
+            ASSERT_TRUE(CreateDirectoryA(inst.scenery().c_str(), nullptr));
+            inst.PutScenery(testenv::StartNames(start, choices));
+            const ApplyResult result = RunApply(choices, ctx, services);
+            ASSERT_FALSE(result.error) << *result.error;
+            EXPECT_EQ(testenv::NameMismatches(testenv::FileNames(inst.scenery()), start, choices), "");
+            EXPECT_EQ(testenv::NetEffectMismatches(inst.SceneryState(), choices), "");
+            EXPECT_TRUE(result.scenery.problems.empty());
         }
 }

@@ -249,25 +249,33 @@ TEST(StartupChoices, KeyAbsentGivesDefaultsSilentlyAndIsNotCreated) {
 
 // A value of the wrong type is reported at once, counts as empty, and start-up goes on.
 TEST(StartupChoices, WrongTypeIsReportedAndTheRestStillLoads) {
-    const Radio loaded[] = {Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85};
-    const char* texts[] = {"late", "false", "true", "true"};
+    // In load order: the value, the text stored, the button it checks, the default.
+    struct Value {
+        const char* name;
+        const char* text;
+        Radio loaded;
+        Radio fallback;
+    };
+    const Value values[] = {{"Season", "late", Radio::SeasonLate, Radio::SeasonEarly},
+                            {"Static", "false", Radio::StaticDeactivated, Radio::StaticActivated},
+                            {"Lights", "true", Radio::LightsOn, Radio::LightsOff},
+                            {"LOD85", "true", Radio::Lod85, Radio::Lod45}};
     AppDataOverride appData(kAppData);
     for (const std::string edition : {"FSX", "PREPAR3D V4.x"}) {
-        for (std::size_t wrong = 0; wrong < zorvanta::kStoredChoices.size(); ++wrong) {
-            const std::string wrongName(zorvanta::kStoredChoices[wrong].valueName);
+        for (const Value& wrong : values) {
+            const std::string wrongName(wrong.name);
             SCOPED_TRACE(edition + ", " + wrongName + " as a number");
             TempFolder folder("wrongtype");
             const std::string program = WriteConfig(folder, edition);
             TestKey key(HKEY_LOCAL_MACHINE, ProductKey(edition));
             OptionChoices expected;
-            for (std::size_t i = 0; i < zorvanta::kStoredChoices.size(); ++i) {
-                const std::string name(zorvanta::kStoredChoices[i].valueName);
-                if (i == wrong) {
-                    key.SetDword(name, 1);
-                    expected.Check(zorvanta::kStoredChoices[i].defaultRadio);
+            for (const Value& v : values) {
+                if (&v == &wrong) {
+                    key.SetDword(v.name, 1);
+                    expected.Check(v.fallback);
                 } else {
-                    key.SetString(name, texts[i]);
-                    expected.Check(loaded[i]);
+                    key.SetString(v.name, v.text);
+                    expected.Check(v.loaded);
                 }
             }
 
