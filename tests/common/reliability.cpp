@@ -379,13 +379,13 @@ ApplyExpectation ExpectApply(const OptionChoices& choices, const SceneryDraw& dr
     e.stored = storedBefore;
     for (std::size_t i = 0; i < writes; ++i) e.stored[written[i].first] = written[i].second;
 
-    e.files = stop == Stop::KeyMissing                            ? FilesAfter::Untouched
-              : stop == Stop::Season || stop == Stop::Static ? FilesAfter::Unknown
-                                                             : FilesAfter::AsChosen;
-    const bool renamed = stop == Stop::None || stop == Stop::Config || stop == Stop::Lod85;
-    r.sceneryChecked = renamed;
+    // Every rename is done once the lights phase ran; the files are checked once Lights is stored.
+    if (stop == Stop::KeyMissing) e.files = FilesAfter::Untouched;
+    if (stop == Stop::Season || stop == Stop::Static) e.files = FilesAfter::Unknown;
+    const bool checked = stop == Stop::None || stop == Stop::Config || stop == Stop::Lod85;
+    r.sceneryChecked = checked;
     bool heldProblem = false;
-    if (renamed) {
+    if (checked) {
         for (const std::string_view base : TableBaseNames()) {
             const auto entry = std::find_if(draw.entries.begin(), draw.entries.end(),
                                             [&](const SceneryPlanEntry& x) { return EqualsNoCase(x.base, base); });
@@ -406,7 +406,7 @@ ApplyExpectation ExpectApply(const OptionChoices& choices, const SceneryDraw& dr
     if (stop == Stop::KeyMissing) r.causes.push_back(Cause::SettingsKeyMissing);
     if (heldProblem) r.causes.push_back(Cause::SceneryInUse);
     if (stop == Stop::Config && cfgCause) r.causes.push_back(*cfgCause);
-    if (renamed) {
+    if (checked) {
         r.terrain = stop == Stop::Config ? TerrainOutcome::Failed : TerrainOutcome::Written;
         r.configPath = cfgPath;
     }
