@@ -96,6 +96,36 @@ private:
     }
 };
 
+// Another program's writes around ours, on any file system (in memory or on disk): right after
+// one of our reads has returned, or when our replace is asked for, before it looks at the file.
+// The first is what the replace's check against the bytes we read is for.
+class RacingFileSystem final : public zorvanta::FileSystem {
+public:
+    explicit RacingFileSystem(zorvanta::FileSystem& inner) : inner_(inner) {}
+    std::function<void(const std::string& path)> afterLoad;
+    std::function<void(const std::string& path)> atStore;
+
+    zorvanta::FileResult Rename(const std::string& from, const std::string& to) override {
+        return inner_.Rename(from, to);
+    }
+    std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override {
+        return inner_.ListFiles(folder);
+    }
+    zorvanta::LoadedFile Load(const std::string& path) override {
+        zorvanta::LoadedFile file = inner_.Load(path);
+        if (afterLoad) afterLoad(path);
+        return file;
+    }
+    zorvanta::FileResult Store(const std::string& path, const std::string& bytes,
+                               const std::optional<std::string>& expected) override {
+        if (atStore) atStore(path);
+        return inner_.Store(path, bytes, expected);
+    }
+
+private:
+    zorvanta::FileSystem& inner_;
+};
+
 // Logs every registry call into the same log as the file-system double, so that the order
 // of renames, writes and file access can be checked as one sequence.
 class FakeRegistry final : public zorvanta::Registry {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <ostream>
 #include <sstream>
 
@@ -292,6 +293,225 @@ SceneryDraw DrawScenery(std::mt19937& random) {
     return draw;
 }
 
+ApplyFaults DrawApplyFaults(std::mt19937& random, bool cfgWritten) {
+    static constexpr RegistryFault kRegistry[] = {RegistryFault::KeyMissing, RegistryFault::Season,
+                                                  RegistryFault::Static, RegistryFault::Lights, RegistryFault::Lod85};
+    static constexpr Race kRaces[] = {Race::AfterLoad, Race::AtStore, Race::Endless};
+    ApplyFaults faults;
+    // Each 1 in 24: most applies still run through and check every file.
+    const auto roll = random() % 24;
+    if (roll < std::size(kRegistry)) faults.registry = kRegistry[roll];
+    const bool reachesCfg = faults.registry == RegistryFault::None || faults.registry == RegistryFault::Lod85;
+    if (cfgWritten && reachesCfg) {
+        const auto race = random() % 8;
+        if (race < std::size(kRaces)) faults.race = kRaces[race];
+    }
+    return faults;
+}
+
+std::string RefusedValue(RegistryFault fault) {
+    switch (fault) {
+        case RegistryFault::Season: return "Season";
+        case RegistryFault::Static: return "Static";
+        case RegistryFault::Lights: return "Lights";
+        case RegistryFault::Lod85: return "LOD85";
+        case RegistryFault::None:
+        case RegistryFault::KeyMissing: break;
+    }
+    return {};
+}
+
+CfgShape OtherProgramsCfg(int n) {
+    const std::string head = "[Main]\r\nUser Objects=Airport, Ship\r\nSaved=" + std::to_string(n) + "\r\n\r\n[TERRAIN]\r\n";
+    return {"written by another program meanwhile", head + "LOD_RADIUS=6.500000\r\nMESH_COMPLEXITY=100\r\n",
+            head + "LOD_RADIUS={V}\r\nMESH_COMPLEXITY=100\r\n"};
+}
+
+std::shared_ptr<const OtherProgram> StartRace(Race race, RacingFileSystem& files,
+                                              std::function<void(const std::string& bytes)> write) {
+    auto other = std::make_shared<OtherProgram>();
+    const auto act = [other, write](const std::string&) {
+        other->last = OtherProgramsCfg(++other->writes);
+        write(other->last.content);
+    };
+    const auto once = [other, act](const std::string& path) {
+        if (!other->writes) act(path);
+    };
+    if (race == Race::AfterLoad) files.afterLoad = once;
+    if (race == Race::AtStore) files.atStore = once;
+    if (race == Race::Endless) files.afterLoad = act;
+    return other;
+}
+
+Stop StopOf(RegistryFault registry, bool cfgFails) {
+    switch (registry) {
+        case RegistryFault::KeyMissing: return Stop::KeyMissing;
+        case RegistryFault::Season: return Stop::Season;
+        case RegistryFault::Static: return Stop::Static;
+        case RegistryFault::Lights: return Stop::Lights;
+        case RegistryFault::Lod85:
+        case RegistryFault::None: break;
+    }
+    if (cfgFails) return Stop::Config;
+    return registry == RegistryFault::Lod85 ? Stop::Lod85 : Stop::None;
+}
+
+std::optional<Cause> RefusalCause(const CfgShape& shape) {
+    if (shape.refusal == Refusal::Never) return std::nullopt;
+    switch (shape.setup) {
+        case CfgSetup::ReadOnly:
+        case CfgSetup::HiddenReadOnly: return Cause::ConfigReadOnly;
+        case CfgSetup::HeldOpen: return Cause::ConfigInUse;
+        case CfgSetup::Plain: break;
+    }
+    return Cause::ConfigNotText;  // the plain shapes that are refused are the UTF-16 ones
+}
+
+StoredTexts StoredAfter(const StoredTexts& before, const std::vector<std::string>& log) {
+    StoredTexts stored = before;
+    for (const std::string& line : log) {
+        const auto eq = line.find('=');
+        if (line.rfind("write ", 0) == 0 && eq != std::string::npos) stored[line.substr(6, eq - 6)] = line.substr(eq + 1);
+    }
+    return stored;
+}
+
+ApplyExpectation ExpectApply(const OptionChoices& choices, const SceneryDraw& draw, Stop stop,
+                             std::optional<Cause> cfgCause, const std::string& cfgPath, const StoredTexts& storedBefore) {
+    ApplyExpectation e;
+    ApplyResult& r = e.result;
+    const std::pair<const char*, const char*> written[] = {
+        {"Season", choices[Radio::SeasonEarly] ? "early" : "late"},
+        {"Static", choices[Radio::StaticActivated] ? "true" : "false"},
+        {"Lights", choices[Radio::LightsOn] ? "true" : "false"},
+        {"LOD85", choices[Radio::Lod85] ? "true" : "false"},
+    };
+    // How many of the four writes happen before the stop, and what the stop says.
+    std::size_t writes = 4;
+    const std::string writeFailed = "nach " + cfgPath + " kann nicht geschrieben werden";
+    switch (stop) {
+        case Stop::None: break;
+        case Stop::KeyMissing:
+        case Stop::Season: writes = 0; r.error = "Konnte Daten f\xFCr 'Season' nicht setzen"; break;
+        case Stop::Static: writes = 1; r.error = "Konnte Daten f\xFCr 'Static' nicht setzen"; break;
+        case Stop::Lights: writes = 2; r.error = "Konnte Daten f\xFCr 'Lights' nicht setzen"; break;
+        case Stop::Config: writes = 3; r.error = writeFailed; break;
+        case Stop::Lod85: writes = 3; r.error = "Konnte Daten f\xFCr 'LOD85' nicht setzen"; break;
+    }
+    e.stored = storedBefore;
+    for (std::size_t i = 0; i < writes; ++i) e.stored[written[i].first] = written[i].second;
+
+    // Every rename is done once the lights phase ran; the files are checked once Lights is stored.
+    if (stop == Stop::KeyMissing) e.files = FilesAfter::Untouched;
+    if (stop == Stop::Season || stop == Stop::Static) e.files = FilesAfter::Unknown;
+    const bool checked = stop == Stop::None || stop == Stop::Config || stop == Stop::Lod85;
+    r.sceneryChecked = checked;
+    bool heldProblem = false;
+    if (checked) {
+        for (const std::string_view base : TableBaseNames()) {
+            const auto entry = std::find_if(draw.entries.begin(), draw.entries.end(),
+                                            [&](const SceneryPlanEntry& x) { return EqualsNoCase(x.base, base); });
+            if (entry == draw.entries.end() || entry->fault == Fault::None) continue;
+            const std::string name(base);
+            if (entry->fault == Fault::Missing) r.scenery.problems.push_back({name, FileState::Missing});
+            if (entry->fault == Fault::Doubled) r.scenery.problems.push_back({name, FileState::Both});
+            if (entry->fault != Fault::Held && entry->fault != Fault::Shadowed) continue;
+            // Never renamed: it keeps the name it was given.
+            const std::string& given = entry->files.at(0).first;
+            const bool active = EqualsNoCase(std::string_view(given).substr(given.rfind('.')), ".bgl");
+            if (TableActiveAfter(base, choices) == active) continue;
+            r.scenery.problems.push_back({name, active ? FileState::StillActive : FileState::StillInactive});
+            heldProblem = heldProblem || entry->fault == Fault::Held;
+        }
+    }
+    // In the order of the enumeration, as the result keeps them.
+    if (stop == Stop::KeyMissing) r.causes.push_back(Cause::SettingsKeyMissing);
+    if (heldProblem) r.causes.push_back(Cause::SceneryInUse);
+    if (stop == Stop::Config && cfgCause) r.causes.push_back(*cfgCause);
+    if (checked) {
+        r.terrain = stop == Stop::Config ? TerrainOutcome::Failed : TerrainOutcome::Written;
+        r.configPath = cfgPath;
+    }
+    return e;
+}
+
+namespace {
+
+const char* NameOf(FileState state) {
+    switch (state) {
+        case FileState::Missing: return "missing";
+        case FileState::Both: return "both";
+        case FileState::StillActive: return "still active";
+        case FileState::StillInactive: return "still inactive";
+    }
+    return "?";
+}
+
+const char* NameOf(Cause cause) {
+    switch (cause) {
+        case Cause::SettingsKeyMissing: return "settings key missing";
+        case Cause::SettingsKeyDenied: return "settings key denied";
+        case Cause::SceneryDenied: return "scenery denied";
+        case Cause::SceneryInUse: return "scenery in use";
+        case Cause::ConfigReadOnly: return "FSX.cfg read-only";
+        case Cause::ConfigDenied: return "FSX.cfg denied";
+        case Cause::ConfigInUse: return "FSX.cfg in use";
+        case Cause::ConfigNotText: return "FSX.cfg not text";
+        case Cause::ConfigTooLarge: return "FSX.cfg too large";
+        case Cause::AppDataMissing: return "APPDATA missing";
+    }
+    return "?";
+}
+
+const char* NameOf(TerrainOutcome outcome) {
+    switch (outcome) {
+        case TerrainOutcome::NotForThisEdition: return "not for this edition";
+        case TerrainOutcome::NotChosen: return "not chosen";
+        case TerrainOutcome::Written: return "written";
+        case TerrainOutcome::Failed: return "failed";
+        case TerrainOutcome::UnknownEdition: return "unknown edition";
+    }
+    return "?";
+}
+
+std::string Text(bool b) { return b ? "yes" : "no"; }
+std::string Text(const std::optional<std::string>& s) { return s ? "\"" + *s + "\"" : "none"; }
+std::string Text(const std::vector<SceneryProblem>& problems) {
+    std::string out;
+    for (const SceneryProblem& p : problems) out += (out.empty() ? "" : ", ") + p.baseName + " " + NameOf(p.state);
+    return "{" + out + "}";
+}
+std::string Text(const std::vector<Cause>& causes) {
+    std::string out;
+    for (Cause c : causes) out += (out.empty() ? "" : ", ") + std::string(NameOf(c));
+    return "{" + out + "}";
+}
+std::string Text(const StoredTexts& stored) {
+    std::string out;
+    for (const auto& [name, text] : stored) out += (out.empty() ? "" : ", ") + name + "=" + text;
+    return "{" + out + "}";
+}
+
+}  // namespace
+
+std::string ResultDifference(const ApplyResult& a, const ApplyResult& e) {
+    std::string out;
+    const auto field = [&out](const char* name, bool differs, const std::string& actual, const std::string& expected) {
+        if (differs) out += std::string(out.empty() ? "" : "; ") + name + " " + actual + ", expected " + expected;
+    };
+    field("cancelled", a.cancelled != e.cancelled, Text(a.cancelled), Text(e.cancelled));
+    field("error", a.error != e.error, Text(a.error), Text(e.error));
+    field("scenery checked", a.sceneryChecked != e.sceneryChecked, Text(a.sceneryChecked), Text(e.sceneryChecked));
+    field("folder missing", a.scenery.folderMissing != e.scenery.folderMissing, Text(a.scenery.folderMissing),
+          Text(e.scenery.folderMissing));
+    field("problems", a.scenery.problems != e.scenery.problems, Text(a.scenery.problems), Text(e.scenery.problems));
+    field("causes", a.causes != e.causes, Text(a.causes), Text(e.causes));
+    field("terrain", a.terrain != e.terrain, NameOf(a.terrain), NameOf(e.terrain));
+    field("FSX.cfg path", a.configPath != e.configPath, a.configPath, e.configPath);
+    field("other user", a.otherUser != e.otherUser, Text(a.otherUser), Text(e.otherUser));
+    return out;
+}
+
 void Tally::Note(const std::string& text) {
     if (notes.size() < 20) notes.push_back(text);
 }
@@ -305,6 +525,8 @@ void Tally::Add(const Tally& o) {
     cfgOutside += o.cfgOutside;
     cfgUnexpected += o.cfgUnexpected;
     errorsWrong += o.errorsWrong;
+    storedWrong += o.storedWrong;
+    resultWrong += o.resultWrong;
     for (const std::string& n : o.notes) Note(n);
 }
 
@@ -335,18 +557,29 @@ void CheckApply(const ApplyObservation& o, Tally& tally) {
         const auto expected = TableActiveAfter(base, o.choices);
         if (active + inactive != 1 || (expected && *expected != (active == 1))) wrong.insert(std::string(base));
     }
-    for (const std::string& base : wrong)
-        if (!o.excused.count(base)) {
-            ++tally.leftWrong;
-            tally.Note(o.where + ": " + base + " not as chosen without a fault");
-        }
+    if (o.expected.files == FilesAfter::AsChosen)
+        for (const std::string& base : wrong)
+            if (!o.excused.count(base)) {
+                ++tally.leftWrong;
+                tally.Note(o.where + ": " + base + " not as chosen without a fault");
+            }
+    if (o.expected.files == FilesAfter::Untouched && o.after != o.before) {
+        std::set<std::string> changed;
+        for (const auto& [name, content] : o.before)
+            if (!o.after.count(name) || o.after.at(name) != content) changed.insert(name);
+        for (const auto& [name, content] : o.after)
+            if (!o.before.count(name)) changed.insert(name);
+        tally.leftWrong += static_cast<long long>(changed.size());
+        tally.Note(o.where + ": " + *changed.begin() + " changed by an apply that was to rename nothing");
+    }
 
     const std::string error = o.result.error.value_or("");
     if (error != o.expectedError.value_or("")) {
         ++tally.errorsWrong;
         tally.Note(o.where + ": error \"" + error + "\", expected \"" + o.expectedError.value_or("") + "\"");
     }
-    if (!o.result.error) {
+    // After an error too, once every rename was done.
+    if (o.result.sceneryChecked && o.expected.files == FilesAfter::AsChosen) {
         std::set<std::string> named;
         for (const SceneryProblem& p : o.result.scenery.problems) named.insert(p.baseName);
         for (const std::string& base : named)
@@ -371,13 +604,104 @@ void CheckApply(const ApplyObservation& o, Tally& tally) {
             tally.Note(o.where + ": FSX.cfg not as expected");
         }
     }
+
+    if (o.storedAfter != o.expected.stored) {
+        std::set<std::string> names;
+        for (const auto& entry : o.storedAfter) names.insert(entry.first);
+        for (const auto& entry : o.expected.stored) names.insert(entry.first);
+        for (const std::string& name : names) {
+            const auto a = o.storedAfter.find(name), e = o.expected.stored.find(name);
+            const bool absent = a == o.storedAfter.end(), due = e != o.expected.stored.end();
+            tally.storedWrong += absent ? due : !due || a->second != e->second;
+        }
+        tally.Note(o.where + ": stored " + Text(o.storedAfter) + ", expected " + Text(o.expected.stored));
+    }
+    if (const std::string difference = ResultDifference(o.result, o.expected.result); !difference.empty()) {
+        ++tally.resultWrong;
+        tally.Note(o.where + ": result " + difference);
+    }
 }
 
 std::string TallyFields(const Tally& t) {
     std::ostringstream out;
     out << t.applies << '\t' << t.faults << '\t' << t.lost << '\t' << t.reportWrong << '\t' << t.leftWrong << '\t'
-        << t.cfgOutside << '\t' << t.cfgUnexpected << '\t' << t.errorsWrong;
+        << t.cfgOutside << '\t' << t.cfgUnexpected << '\t' << t.errorsWrong << '\t' << t.storedWrong << '\t'
+        << t.resultWrong;
     return out.str();
+}
+
+int SoakExit(const Tally& tally, double seconds) {
+    for (const std::string& note : tally.notes) std::fprintf(stderr, "%s\n", note.c_str());
+    std::printf("%s\t%.1f\n", TallyFields(tally).c_str(), seconds);
+    if (tally.faults == 0) std::fprintf(stderr, "no fault was injected in %lld applies: the soak tried nothing\n", tally.applies);
+    return tally.Clean() && tally.faults > 0 ? 0 : 1;
+}
+
+SoakRound::SoakRound(const SceneryDraw& draw, const CfgShape& shape, std::string cfgPath)
+    : draw_(draw), cfg_(shape), cfgNow_(shape.content), cfgPath_(std::move(cfgPath)) {}
+
+ApplyFaults SoakRound::Plan(std::mt19937& random, ApplyObservation& o) {
+    value_ = *RadiusText(o.choices);
+    refused_ = RefusesWrite(cfg_, value_);
+    faults_ = DrawApplyFaults(random, !refused_ && ExpectedCfg(cfg_, value_) != cfgNow_);
+    const Stop stop = StopOf(faults_.registry, refused_ || faults_.race == Race::Endless);
+    o.expected =
+        ExpectApply(o.choices, draw_, stop, refused_ ? RefusalCause(cfg_) : Cause::ConfigInUse, cfgPath_, stored_);
+    o.expectedError = o.expected.result.error;
+    o.excused = draw_.excused;
+    return faults_;
+}
+
+void SoakRound::Finish(const OtherProgram& other, ApplyObservation& o, Tally& tally) {
+    const bool reached = o.expected.result.terrain != TerrainOutcome::NotForThisEdition;
+    // The other program's bytes win; ours go on top of them unless it never stopped writing.
+    if (other.writes) cfg_ = other.last;
+    if (reached && !refused_ && faults_.race != Race::Endless) cfgNow_ = ExpectedCfg(cfg_, value_);
+    else if (other.writes) cfgNow_ = cfg_.content;
+    o.cfgChecked = true;
+    o.cfgInput = cfg_.content;
+    o.cfgExpected = cfgNow_;
+    CheckApply(o, tally);
+    stored_ = o.storedAfter;
+}
+
+MemoryInstallation::MemoryInstallation(const SceneryDraw& draw, const CfgShape& shape)
+    : ctx(ContextFor("C:\\Z\\", "FSX", "C:\\AppData\\Microsoft\\FSX\\FSX.cfg")) {
+    fs.folder = SceneryFolderOf(ctx.installFolder);
+    for (const SceneryPlanEntry& e : draw.entries) {
+        for (const auto& [name, content] : e.files) fs.files[name] = content;
+        if (!e.held.empty()) fs.locked.insert(Lower(e.held));
+        if (!e.folder.empty()) fs.folders.insert(Lower(e.folder));
+    }
+    if (shape.setup == CfgSetup::HeldOpen)
+        fs.documents[ctx.simConfigPath] = {LoadStatus::Failed, shape.content, FileStatus::InUse};
+    else fs.documents[ctx.simConfigPath] = {LoadStatus::Loaded, shape.content};
+    if (shape.setup == CfgSetup::ReadOnly || shape.setup == CfgSetup::HiddenReadOnly) {
+        fs.storeFails = true;
+        fs.storeFailure = FileStatus::ReadOnly;
+    }
+}
+
+std::shared_ptr<const OtherProgram> MemoryInstallation::Apply(const ApplyFaults& faults, const StoredTexts& stored,
+                                                              ApplyObservation& o) {
+    std::vector<std::string> log;
+    FakeRegistries registries(log);
+    if (faults.registry == RegistryFault::KeyMissing) registries.keys.clear();
+    if (const std::string refused = RefusedValue(faults.registry); !refused.empty()) registries.failing = {refused};
+    RacingFileSystem racing(fs);
+    const auto other = StartRace(faults.race, racing, [this](const std::string& bytes) {
+        fs.documents[ctx.simConfigPath] = {LoadStatus::Loaded, bytes};
+    });
+    RecordingMessages messages;
+    FakeSystem system;
+    ApplyServices services{registries, racing, messages, system};
+    o.before = fs.files;
+    o.result = RunApply(o.choices, ctx, services);
+    o.after = fs.files;
+    o.cfgAfter = fs.documents[ctx.simConfigPath].bytes;
+    o.storedAfter = StoredAfter(stored, log);
+    fs.log->clear();
+    return other;
 }
 
 Tally RunMemorySoak(std::uint32_t seed, long long applies) {
@@ -386,50 +710,21 @@ Tally RunMemorySoak(std::uint32_t seed, long long applies) {
         if (s.content.size() < 4096) shapes.push_back(&s);
     std::mt19937 random(seed);
     Tally tally;
-    const std::string cfgPath = "C:\\AppData\\Microsoft\\FSX\\FSX.cfg";
-    const InstallContext ctx = ContextFor("C:\\Z\\", "FSX", cfgPath);
     for (long long round = 0; tally.applies < applies; ++round) {
-        MemoryFileSystem fs;
-        fs.folder = SceneryFolderOf(ctx.installFolder);
         const SceneryDraw draw = DrawScenery(random);
-        for (const SceneryPlanEntry& e : draw.entries) {
-            for (const auto& [name, content] : e.files) fs.files[name] = content;
-            if (!e.held.empty()) fs.locked.insert(Lower(e.held));
-            if (!e.folder.empty()) fs.folders.insert(Lower(e.folder));
-        }
         const CfgShape& shape = *shapes[random() % shapes.size()];
-        const bool cfgFault = shape.refusal != Refusal::Never;
-        tally.faults += draw.faults + cfgFault;
-        if (shape.setup == CfgSetup::HeldOpen) fs.documents[cfgPath] = {LoadStatus::Failed, shape.content, FileStatus::InUse};
-        else fs.documents[cfgPath] = {LoadStatus::Loaded, shape.content};
-        if (shape.setup == CfgSetup::ReadOnly || shape.setup == CfgSetup::HiddenReadOnly) {
-            fs.storeFails = true;
-            fs.storeFailure = FileStatus::ReadOnly;
-        }
-        std::string cfgExpected = shape.content;
+        tally.faults += draw.faults + (shape.refusal != Refusal::Never);
+        MemoryInstallation inst(draw, shape);
+        SoakRound state(draw, shape, inst.ctx.simConfigPath);
         for (int a = 0; a < 4 && tally.applies < applies; ++a) {
-            std::vector<std::string> log;
-            FakeRegistries registries(log);
-            RecordingMessages messages;
-            FakeSystem system;
-            ApplyServices services{registries, fs, messages, system};
             ApplyObservation o;
             o.choices = DrawChoices(random);
-            o.before = fs.files;
-            o.excused = draw.excused;
-            o.result = RunApply(o.choices, ctx, services);
-            o.after = fs.files;
-            const std::string value = *RadiusText(o.choices);
-            if (RefusesWrite(shape, value)) o.expectedError = texts::CannotWriteFile(cfgPath);
-            else cfgExpected = ExpectedCfg(shape, value);
-            o.cfgChecked = true;
-            o.cfgInput = shape.content;
-            o.cfgExpected = cfgExpected;
-            o.cfgAfter = fs.documents[cfgPath].bytes;
+            const ApplyFaults faults = state.Plan(random, o);
+            tally.faults += faults.Count();
+            const auto other = inst.Apply(faults, state.stored(), o);
             o.where = "seed " + std::to_string(seed) + " round " + std::to_string(round) + " apply " +
                       std::to_string(a) + " (" + shape.name + ")";
-            fs.log->clear();
-            CheckApply(o, tally);
+            state.Finish(*other, o, tally);
         }
     }
     return tally;

@@ -1,10 +1,12 @@
 #pragma once
 // What the reliability suite and the soak share, with no Windows in it: FSX.cfg shapes with
-// the exact bytes expected after an apply, random scenery faults, random choices, and the
-// checks of one apply summed up as figures.
+// the exact bytes expected after an apply, random scenery faults, random choices, faults drawn
+// for each apply with what it must leave, and the checks of one apply summed up as figures.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -12,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/doubles.h"
 #include "core/apply.h"
 #include "core/choices.h"
 
@@ -109,6 +112,73 @@ struct SceneryDraw {
 // 1 in 20 each.
 SceneryDraw DrawScenery(std::mt19937& random);
 
+// Faults drawn for one apply of a soak round, beside those of its scenery folder and FSX.cfg
+// shape: the product key gone or one value's write refused, and another program's write to
+// FSX.cfg once right after our read, once when our replace is asked for, or after every read
+// (the apply then gives up).
+enum class RegistryFault { None, KeyMissing, Season, Static, Lights, Lod85 };
+enum class Race { None, AfterLoad, AtStore, Endless };
+
+struct ApplyFaults {
+    RegistryFault registry = RegistryFault::None;
+    Race race = Race::None;
+    int Count() const { return (registry != RegistryFault::None) + (race != Race::None); }
+};
+
+// `cfgWritten`: this apply's FSX.cfg write would change the file and is not refused, so a race
+// has something to race with. No race where a registry fault stops the apply before FSX.cfg.
+ApplyFaults DrawApplyFaults(std::mt19937& random, bool cfgWritten);
+
+// The value whose write the fault refuses; empty for none (the key's absence is no refusal).
+std::string RefusedValue(RegistryFault fault);
+
+// FSX.cfg as another program (the simulator saving its settings) writes it the n-th time.
+CfgShape OtherProgramsCfg(int n);
+
+// What the other program wrote during one apply.
+struct OtherProgram {
+    int writes = 0;
+    CfgShape last;  // its last write
+};
+
+// Arms `files` for the race; `write` puts bytes into FSX.cfg as the other program does.
+std::shared_ptr<const OtherProgram> StartRace(Race race, RacingFileSystem& files,
+                                              std::function<void(const std::string& bytes)> write);
+
+// Where an apply stops, in the order it meets the writes: the key's open, each value's write,
+// FSX.cfg.
+enum class Stop { None, KeyMissing, Season, Static, Lights, Config, Lod85 };
+Stop StopOf(RegistryFault registry, bool cfgFails);
+
+// Why a shape's write is refused; nothing when it never is.
+std::optional<zorvanta::Cause> RefusalCause(const CfgShape& shape);
+
+// The four stored values by name; one never written is absent.
+using StoredTexts = std::map<std::string, std::string>;
+
+// The values after an apply, from those before and the writes in a FakeRegistry log.
+StoredTexts StoredAfter(const StoredTexts& before, const std::vector<std::string>& log);
+
+// What the scenery folder must look like afterwards: as the table and the files' own faults say,
+// exactly as before (nothing renamed), or not known (a stop between two phases).
+enum class FilesAfter { AsChosen, Untouched, Unknown };
+
+struct ApplyExpectation {
+    zorvanta::ApplyResult result;
+    StoredTexts stored;
+    FilesAfter files = FilesAfter::AsChosen;
+};
+
+// What an apply of the FSX edition must leave, written down from the net-effect table, the
+// scenery faults drawn and where it stops; `cfgCause` is why FSX.cfg was not written (Stop::Config).
+// Each group of the choices has a checked button, as in every soak.
+ApplyExpectation ExpectApply(const zorvanta::OptionChoices& choices, const SceneryDraw& draw, Stop stop,
+                             std::optional<zorvanta::Cause> cfgCause, const std::string& cfgPath,
+                             const StoredTexts& storedBefore);
+
+// The fields in which two results differ, readable; empty when they are the same.
+std::string ResultDifference(const zorvanta::ApplyResult& actual, const zorvanta::ApplyResult& expected);
+
 // Figures over many applies; each must-be-zero counter keeps a note of its first cases.
 struct Tally {
     long long applies = 0;
@@ -119,10 +189,15 @@ struct Tally {
     long long cfgOutside = 0;       // FSX.cfg bytes changed outside LOD_RADIUS lines of TERRAIN
     long long cfgUnexpected = 0;    // FSX.cfg not byte for byte as the shape expects
     long long errorsWrong = 0;      // an error where none was due, or none where one was
+    long long storedWrong = 0;      // stored values not as chosen, or changed where the apply stopped before them
+    long long resultWrong = 0;      // structured results not as expected
     std::vector<std::string> notes;
 
     void Note(const std::string& text);
-    bool Clean() const { return !lost && !reportWrong && !leftWrong && !cfgOutside && !cfgUnexpected && !errorsWrong; }
+    bool Clean() const {
+        return !lost && !reportWrong && !leftWrong && !cfgOutside && !cfgUnexpected && !errorsWrong && !storedWrong &&
+               !resultWrong;
+    }
     void Add(const Tally& other);
 };
 
@@ -134,6 +209,8 @@ struct ApplyObservation {
     std::optional<std::string> expectedError;
     std::string cfgInput, cfgExpected, cfgAfter;  // cfgExpected: the shape's bytes after this apply
     bool cfgChecked = false;
+    ApplyExpectation expected;
+    StoredTexts storedAfter;
     std::string where;  // for notes: seed, round, apply
 };
 
@@ -142,6 +219,43 @@ void CheckApply(const ApplyObservation& o, Tally& tally);
 
 // The tally as one line of tab-separated figures (for scripts), and as readable lines.
 std::string TallyFields(const Tally& tally);
+
+// The end of a soak program: the first notes on stderr, the figures and the seconds taken as one
+// tab-separated line on stdout; 1 on a fault, and when no fault was injected (then nothing was
+// tried), else 0.
+int SoakExit(const Tally& tally, double seconds);
+
+// What a soak round carries from one apply to the next: the FSX.cfg shape the file follows
+// (another program's write replaces it) and its bytes, and the stored values.
+class SoakRound {
+public:
+    SoakRound(const SceneryDraw& draw, const CfgShape& shape, std::string cfgPath);
+    // Draws the faults of an apply with o.choices and writes down what must come of it.
+    ApplyFaults Plan(std::mt19937& random, ApplyObservation& o);
+    // Once the apply ran and o holds what it left: what FSX.cfg must hold after the other
+    // program's writes, the checks into the tally, and the state carried on.
+    void Finish(const OtherProgram& other, ApplyObservation& o, Tally& tally);
+    const StoredTexts& stored() const { return stored_; }
+
+private:
+    const SceneryDraw& draw_;
+    CfgShape cfg_;
+    std::string cfgNow_, cfgPath_, value_;
+    StoredTexts stored_;
+    bool refused_ = false;
+    ApplyFaults faults_;
+};
+
+// An in-memory installation of the FSX edition for a soak round: the scenery folder as drawn and
+// FSX.cfg of the shape.
+struct MemoryInstallation {
+    MemoryInstallation(const SceneryDraw& draw, const CfgShape& shape);
+    // One apply of o.choices through core with these faults; o gets the result and what it left.
+    std::shared_ptr<const OtherProgram> Apply(const ApplyFaults& faults, const StoredTexts& stored,
+                                              ApplyObservation& o);
+    MemoryFileSystem fs;
+    zorvanta::InstallContext ctx;
+};
 
 // Random applies on an in-memory folder through core, in rounds of four; the 1 MiB shape is
 // left out (the Wine soak has it).

@@ -1,6 +1,6 @@
 // Random faulty applies on an in-memory folder through core, for scripts/soak.
 // Usage: memory_soak <applies> <seed>. Prints one line of tab-separated
-// figures (see TallyFields) and the first notes of any fault on stderr; exits 1 on a fault.
+// figures (see SoakExit).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,5 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const testenv::Tally tally = testenv::RunMemorySoak(seed, applies);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    for (const std::string& note : tally.notes) std::fprintf(stderr, "%s\n", note.c_str());
-    std::printf("%s\t%.1f\n", testenv::TallyFields(tally).c_str(), seconds);
-    return tally.Clean() ? 0 : 1;
+    return testenv::SoakExit(tally, seconds);
 }

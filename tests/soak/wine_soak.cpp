@@ -1,6 +1,6 @@
 // Random faulty applies under Wine, for scripts/soak.
 // Usage: wine_soak <applies> <seed>. Prints one line of tab-separated
-// figures (see TallyFields) and the first notes of any fault on stderr; exits 1 on a fault.
+// figures (see SoakExit).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +18,5 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const testenv::Tally tally = testenv::RunWineSoak(options);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    for (const std::string& note : tally.notes) std::fprintf(stderr, "%s\n", note.c_str());
-    std::printf("%s\t%.1f\n", testenv::TallyFields(tally).c_str(), seconds);
-    return tally.Clean() ? 0 : 1;
+    return testenv::SoakExit(tally, seconds);
 }

@@ -18,6 +18,51 @@ DWORD AttributesOf(CfgSetup setup) {
     }
 }
 
+// The real registry, but the write of one value refused, as Windows would refuse it: running as
+// root, Wine refuses nothing.
+class RefusingRegistry final : public Registry {
+public:
+    RefusingRegistry(std::unique_ptr<Registry> inner, std::string refused)
+        : inner_(std::move(inner)), refused_(std::move(refused)) {}
+    void SetRoot(RootKey root) override { inner_->SetRoot(root); }
+    KeyOpen OpenKey(const std::string& path) override { return inner_->OpenKey(path); }
+    bool HasValue(const std::string& name) override { return inner_->HasValue(name); }
+    std::string ReadString(const std::string& name) override { return inner_->ReadString(name); }
+    void WriteString(const std::string& name, const std::string& text) override {
+        if (name == refused_) throw AppError(texts::CannotSetData(name));
+        inner_->WriteString(name, text);
+    }
+
+private:
+    std::unique_ptr<Registry> inner_;
+    std::string refused_;
+};
+
+class RefusingRegistries final : public RegistryFactory {
+public:
+    RefusingRegistries(RegistryFactory& inner, std::string refused) : inner_(inner), refused_(std::move(refused)) {}
+    std::unique_ptr<Registry> Create(KeyAccess access) override {
+        return std::make_unique<RefusingRegistry>(inner_.Create(access), refused_);
+    }
+
+private:
+    RegistryFactory& inner_;
+    std::string refused_;
+};
+
+// The four values as the registry holds them; one that is not a string shows its type.
+StoredTexts ReadStored(const std::string& keyPath) {
+    StoredTexts stored;
+    for (const char* name : {"Season", "Static", "Lights", "LOD85"}) {
+        const auto value = ReadValue(HKEY_LOCAL_MACHINE, keyPath, name);
+        if (!value) continue;
+        const auto& [type, data] = *value;
+        const bool text = type == REG_SZ && !data.empty() && data.back() == '\0';
+        stored[name] = text ? data.substr(0, data.size() - 1) : "<type " + std::to_string(type) + ">";
+    }
+    return stored;
+}
+
 }  // namespace
 
 Tally RunWineSoak(const WineSoakOptions& options) {
@@ -30,8 +75,14 @@ Tally RunWineSoak(const WineSoakOptions& options) {
     win32::Win32RegistryFactory registries;
     win32::Win32SystemState system;
     win32::Win32FileSystem files;
+    const std::string keyPath = ProductKey("FSX");
     for (long long round = 0; tally.applies < options.applies; ++round) {
-        Installation inst("FSX");
+        // The product key is the round's own, so that an apply can find it gone.
+        InstallationSetup setup;
+        setup.productKey.reset();
+        setup.tag = "soak";
+        Installation inst(setup);
+        auto key = std::make_unique<TestKey>(HKEY_LOCAL_MACHINE, keyPath);
         TempFolder appData("soak");
         CreateDirectoryA((appData.path() + "FSX").c_str(), nullptr);
         const InstallContext ctx = ContextFor(inst.folder(), "FSX", appData.path() + "FSX\\FSX.cfg");
@@ -50,30 +101,41 @@ Tally RunWineSoak(const WineSoakOptions& options) {
         const DWORD attributes = AttributesOf(shape.setup);
         if (attributes) SetFileAttributesA(ctx.simConfigPath.c_str(), attributes);
 
-        std::string cfgExpected = shape.content;
+        SoakRound state(draw, shape, ctx.simConfigPath);
         for (int a = 0; a < 4 && tally.applies < options.applies; ++a) {
             ApplyObservation o;
             o.choices = options.everyCombination ? deck.Next(random) : DrawChoices(random);
+            o.where = "seed " + std::to_string(options.seed) + " round " + std::to_string(round) + " apply " +
+                      std::to_string(a) + " (" + shape.name + ")";
+            const ApplyFaults faults = state.Plan(random, o);
+            tally.faults += faults.Count();
+            if (faults.registry == RegistryFault::KeyMissing) key.reset();
+            RefusingRegistries refusing(registries, RefusedValue(faults.registry));
+            RacingFileSystem racing(files);
+            // Another program writes for real, between our calls.
+            const auto other = StartRace(faults.race, racing,
+                                         [&](const std::string& bytes) { WriteBytes(ctx.simConfigPath, bytes); });
             o.before = inst.SceneryState();
-            o.excused = draw.excused;
             {
                 win32::OwnedFile cfgHeld;
                 if (shape.setup == CfgSetup::HeldOpen) cfgHeld = HoldOpen(ctx.simConfigPath, 0);
                 RecordingMessages messages;
-                ApplyServices services{registries, files, messages, system};
+                ApplyServices services{refusing, racing, messages, system};
                 o.result = RunApply(o.choices, ctx, services);
             }
             o.after = inst.SceneryState();
-            const std::string value = *RadiusText(o.choices);
-            if (RefusesWrite(shape, value)) o.expectedError = texts::CannotWriteFile(ctx.simConfigPath);
-            else cfgExpected = ExpectedCfg(shape, value);
-            o.cfgChecked = true;
-            o.cfgInput = shape.content;
-            o.cfgExpected = cfgExpected;
             o.cfgAfter = TryReadBytes(ctx.simConfigPath).value_or("<unreadable>");
-            o.where = "seed " + std::to_string(options.seed) + " round " + std::to_string(round) + " apply " +
-                      std::to_string(a) + " (" + shape.name + ")";
-            CheckApply(o, tally);
+            if (!key) {
+                // The apply never creates the key; it comes back with the values it held.
+                if (KeyExists(HKEY_LOCAL_MACHINE, keyPath)) {
+                    ++tally.storedWrong;
+                    tally.Note(o.where + ": the apply created the product key");
+                }
+                key = std::make_unique<TestKey>(HKEY_LOCAL_MACHINE, keyPath);
+                for (const auto& [name, text] : state.stored()) key->SetString(name, text);
+            }
+            o.storedAfter = ReadStored(keyPath);
+            state.Finish(*other, o, tally);
             const DWORD now = GetFileAttributesA(ctx.simConfigPath.c_str());
             const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY;
             if (now == INVALID_FILE_ATTRIBUTES || (now & kept) != attributes) {

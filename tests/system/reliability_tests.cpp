@@ -1,12 +1,15 @@
 // Seeded fault runs of a fixed size under Wine: random scenery folders (files in any letter
 // case, missing, doubled, held open, shadowed by a folder) with random applies of the FSX
-// edition; FSX.cfg shapes against their exact expected bytes; random config.ini and registry
-// contents at start-up. Nothing may be lost or overwritten and the report must name exactly the
-// files that are not as chosen.
+// edition, registry faults and another program's writes to FSX.cfg; FSX.cfg shapes against
+// their exact expected bytes; random config.ini and registry contents at start-up. Nothing may
+// be lost or overwritten, the report must name exactly the files that are not as chosen, and
+// the stored values and the structured result must be as written down.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
+#include "common/doubles.h"
 #include "core/apply.h"
 #include "core/errors.h"
 #include "core/plan.h"
@@ -33,6 +36,54 @@ TEST(Reliability, RandomSceneryFoldersAndApplies) {
     EXPECT_GT(tally.faults, 12);
     for (const std::string& note : tally.notes) ADD_FAILURE() << note;
     EXPECT_TRUE(tally.Clean()) << testenv::TallyFields(tally);
+}
+
+// Another program writes FSX.cfg for real while the apply edits it: between our read and our
+// replace, or as the replace is asked for. Its bytes stay and ours go on top; one that keeps
+// writing is given up on, its last write kept and LOD85 left as it was.
+TEST(Reliability, AnotherProgramsWriteToFsxCfgStaysAndOursGoesOnTop) {
+    const std::string ours =
+        "[Main]\r\nUser Objects=Airport, Ship\r\nSaved=1\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH_COMPLEXITY=100\r\n";
+    struct Case {
+        testenv::Race race;
+        const char* name;
+        bool fails;
+        std::optional<std::string> bytes;  // nothing: the other program's last write
+        std::optional<std::string> lod85;  // the stored value's data, NUL included
+    };
+    const Case cases[] = {
+        {testenv::Race::AfterLoad, "after our read", false, ours, std::string("true", 5)},
+        {testenv::Race::AtStore, "as our replace is asked for", false, ours, std::string("true", 5)},
+        {testenv::Race::Endless, "after every read", true, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Installation inst("FSX");
+        testenv::TempFolder appData("race");
+        CreateDirectoryA((appData.path() + "FSX").c_str(), nullptr);
+        const InstallContext ctx = testenv::ContextFor(inst.folder(), "FSX", appData.path() + "FSX\\FSX.cfg");
+        testenv::WriteBytes(ctx.simConfigPath, "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n");
+        win32::Win32RegistryFactory registries;
+        win32::Win32FileSystem files;
+        testenv::RacingFileSystem racing(files);
+        const auto other = testenv::StartRace(c.race, racing, [&](const std::string& bytes) {
+            testenv::WriteBytes(ctx.simConfigPath, bytes);
+        });
+        testenv::RecordingMessages messages;
+        win32::Win32SystemState system;
+        ApplyServices services{registries, racing, messages, system};
+        const ApplyResult result = RunApply(Choose(true, true, false, true), ctx, services);
+
+        EXPECT_EQ(result.error.value_or(""), c.fails ? "nach " + ctx.simConfigPath + " kann nicht geschrieben werden" : "")
+            << c.name;
+        EXPECT_EQ(result.causes, c.fails ? std::vector<Cause>{Cause::ConfigInUse} : std::vector<Cause>{}) << c.name;
+        const std::string after = testenv::ReadBytes(ctx.simConfigPath);
+        const std::string expected = c.bytes.value_or(other->last.content);
+        EXPECT_GE(other->writes, 1) << c.name;
+        EXPECT_TRUE(after == expected) << c.name << "\n" << testenv::Difference(after, expected);
+        const auto lod85 = inst.key()->Get("LOD85");
+        EXPECT_EQ(lod85 ? std::optional(lod85->second) : std::nullopt, c.lod85) << c.name;
+        EXPECT_EQ(testenv::FileNames(appData.path() + "FSX\\"), std::vector<std::string>{"FSX.cfg"}) << c.name;
+    }
 }
 
 namespace {
