@@ -546,23 +546,25 @@ void CheckApply(const ApplyObservation& o, Tally& tally) {
     }
 
     // Which files are not as chosen, by name; second copies carry their own content on purpose.
+    // Only an apply that ran to its end has a state to compare with.
     std::set<std::string> wrong;
-    for (std::string_view base : TableBaseNames()) {
-        int active = 0, inactive = 0;
-        for (const auto& [name, content] : o.after) {
-            const auto dot = name.rfind('.');
-            if (dot == std::string::npos || !EqualsNoCase(std::string_view(name).substr(0, dot), base)) continue;
-            (EqualsNoCase(std::string_view(name).substr(dot), ".bgl") ? active : inactive)++;
+    if (o.expected.files == FilesAfter::AsChosen) {
+        for (std::string_view base : TableBaseNames()) {
+            int active = 0, inactive = 0;
+            for (const auto& [name, content] : o.after) {
+                const auto dot = name.rfind('.');
+                if (dot == std::string::npos || !EqualsNoCase(std::string_view(name).substr(0, dot), base)) continue;
+                (EqualsNoCase(std::string_view(name).substr(dot), ".bgl") ? active : inactive)++;
+            }
+            const auto expected = TableActiveAfter(base, o.choices);
+            if (active + inactive != 1 || (expected && *expected != (active == 1))) wrong.insert(std::string(base));
         }
-        const auto expected = TableActiveAfter(base, o.choices);
-        if (active + inactive != 1 || (expected && *expected != (active == 1))) wrong.insert(std::string(base));
-    }
-    if (o.expected.files == FilesAfter::AsChosen)
         for (const std::string& base : wrong)
             if (!o.excused.count(base)) {
                 ++tally.leftWrong;
                 tally.Note(o.where + ": " + base + " not as chosen without a fault");
             }
+    }
     if (o.expected.files == FilesAfter::Untouched && o.after != o.before) {
         std::set<std::string> changed;
         for (const auto& [name, content] : o.before)
