@@ -462,11 +462,11 @@ bool TForm1::OnCommand(int id, HWND control, UINT code) {
 bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const Row* row = RowOf(static_cast<int>(item.CtlID));
     if (!row || row->kind != Kind::GlyphButton) return false;
-    DrawGlyphButton(item);
+    DrawGlyphButton(item, *row);
     return true;
 }
 
-void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
+void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item, const Row& row) {
     HDC dc = item.hDC;
     RECT r = item.rcItem;
     const bool down = item.itemState & ODS_SELECTED;
@@ -485,8 +485,7 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item) {
     // Glyph and caption side by side, centred together; pressed, they shift by one pixel.
     char caption[64] = {};
     GetWindowTextA(item.hwndItem, caption, sizeof caption);
-    const Row* row = RowOf(static_cast<int>(item.CtlID));
-    gdi::Selection font(dc, fonts_[static_cast<std::size_t>(row ? row->font : Font::Default)].get());
+    gdi::Selection font(dc, fonts_[static_cast<std::size_t>(row.font)].get());
     SIZE text{};
     GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &text);
     constexpr int kGlyph = 16, kSpacing = 4;
@@ -569,12 +568,12 @@ LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     std::optional<LRESULT> result;
     switch (row->kind) {
         case Kind::GroupBox: result = self->GroupBoxMessage(hwnd, msg, wParam, lParam); break;
-        case Kind::ClosePicture: result = self->ClosePictureMessage(hwnd, msg, wParam, lParam); break;
+        case Kind::ClosePicture: result = self->ClosePictureMessage(hwnd, *row, msg, wParam, lParam); break;
         case Kind::RadioButton: {
             // A radio button's MouseDown handler runs after the button's own handling (which checks it
             // on a left click released over it).
             const LRESULT own = CallControlProc(hwnd, msg, wParam, lParam);
-            if (IsPress(msg)) self->OnRadioMouseDown(hwnd);
+            if (IsPress(msg)) self->OnRadioMouseDown(*row);
             return own;
         }
         default: break;
@@ -599,7 +598,8 @@ std::optional<LRESULT> TForm1::GroupBoxMessage(HWND groupBox, UINT msg, WPARAM w
 
 // The close picture acts as a push button: it captures the mouse on a left press and clicks
 // when the button is released over it, wherever the pointer went meanwhile.
-std::optional<LRESULT> TForm1::ClosePictureMessage(HWND picture, UINT msg, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> TForm1::ClosePictureMessage(HWND picture, const Row& row, UINT msg, WPARAM wParam,
+                                                   LPARAM lParam) {
     switch (msg) {
         case WM_MOUSEMOVE:
             if (!toolTipTried_) {
@@ -622,8 +622,7 @@ std::optional<LRESULT> TForm1::ClosePictureMessage(HWND picture, UINT msg, WPARA
             GetClientRect(picture, &r);
             const bool over = PtInRect(&r, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             ReleaseCapture();
-            const Row* row = RowOf(GetDlgCtrlID(picture));
-            if (over && row && row->onClick) RunHandler([&] { (this->*row->onClick)(); });
+            if (over && row.onClick) RunHandler([&] { (this->*row.onClick)(); });
             return 0;
         }
         case WM_CAPTURECHANGED:
@@ -641,7 +640,6 @@ void TForm1::OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc) {
 }
 
 // A press of any mouse button on a radio button.
-void TForm1::OnRadioMouseDown(HWND radio) {
-    if (const Row* row = RowOf(GetDlgCtrlID(radio)); row && row->onMouseDown)
-        RunHandler([&] { (this->*row->onMouseDown)(); });
+void TForm1::OnRadioMouseDown(const Row& radio) {
+    if (radio.onMouseDown) RunHandler([&] { (this->*radio.onMouseDown)(); });
 }

@@ -12,6 +12,10 @@
 #include "core/install_context.h"
 #include "core/platform.h"
 
+namespace layout {
+struct Row;
+}
+
 // What the window works with; WinMain builds it.
 struct FormServices {
     zorvanta::RegistryFactory& registries;
@@ -131,12 +135,13 @@ private:
     // A group box's own messages; nothing for default handling.
     std::optional<LRESULT> GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam);
     void OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc);
-    std::optional<LRESULT> ClosePictureMessage(HWND picture, UINT msg, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> ClosePictureMessage(HWND picture, const layout::Row& row, UINT msg, WPARAM wParam,
+                                               LPARAM lParam);
     void CreateToolTip(HWND picture);
-    void OnRadioMouseDown(HWND radio);
+    void OnRadioMouseDown(const layout::Row& radio);
 
     void CreateControls();
-    void DrawGlyphButton(const DRAWITEMSTRUCT& item);
+    void DrawGlyphButton(const DRAWITEMSTRUCT& item, const layout::Row& row);
     bool OverBackground(POINT pt) const;
     void Close();
     void Explain(zorvanta::Radio radio);
