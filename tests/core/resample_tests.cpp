@@ -1,6 +1,7 @@
 // The pictures' scaler on small fixtures whose results are worked out by hand.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,12 +18,18 @@ constexpr std::uint32_t kRed = 0xDC1010;
 constexpr std::uint32_t kDark = 0x800000;
 constexpr std::uint32_t kLight = 0xFF6050;
 
+// Up to 3 x 3 pixels each way; fixed arrays, since MinGW's GCC 12 misreads vectors in a table.
+using Nine = std::array<std::uint32_t, 9>;
+struct Fixture {
+    int width, height;
+    Nine values;
+};
 struct Case {
     const char* name;
-    Pixels source;
+    Fixture source;
     int width, height;
     std::optional<std::uint32_t> key;
-    std::vector<std::uint32_t> expected;
+    Nine expected;
 };
 
 const Case kCases[] = {
@@ -67,10 +74,12 @@ const Case kCases[] = {
 TEST(Resample, SmallFixtures) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Pixels out = Resample(c.source, c.width, c.height, c.key);
+        const Pixels source{c.source.width, c.source.height,
+                            {c.source.values.begin(), c.source.values.begin() + c.source.width * c.source.height}};
+        const Pixels out = Resample(source, c.width, c.height, c.key);
         EXPECT_EQ(out.width, c.width);
         EXPECT_EQ(out.height, c.height);
-        EXPECT_EQ(out.values, c.expected);
+        EXPECT_EQ(out.values, std::vector<std::uint32_t>(c.expected.begin(), c.expected.begin() + c.width * c.height));
     }
 }
 
