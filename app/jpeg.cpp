@@ -47,14 +47,19 @@ bool JpegSize(const void* data, std::size_t size, int& width, int& height) {
                                  &channels) != 0;
 }
 
-HBITMAP CreateTopDownDib(int width, int height, void*& bits) {
+BITMAPINFO TopDownInfo(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down: rows in reading order, as the decoder delivers them
+    info.bmiHeader.biHeight = -height;  // top-down, as the decoder delivers the rows
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;  // no row padding
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+HBITMAP CreateTopDownDib(int width, int height, void*& bits) {
+    const BITMAPINFO info = TopDownInfo(width, height);
     bits = nullptr;
     return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }

@@ -73,13 +73,7 @@ zorvanta::picture::Pixels ReadPixels(HBITMAP bitmap) {
     if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm)) return {};
     zorvanta::picture::Pixels p{bm.bmWidth, bm.bmHeight,
                                 std::vector<std::uint32_t>(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight)};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = -bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = zorvanta::TopDownInfo(bm.bmWidth, bm.bmHeight);
     HDC dc = GetDC(nullptr);
     const int rows = GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight), p.values.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, dc);

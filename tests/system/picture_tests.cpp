@@ -49,13 +49,7 @@ std::optional<Pixels> Read(HBITMAP bitmap) {
     BITMAP bm{};
     if (!GetObjectA(bitmap, sizeof bm, &bm)) return std::nullopt;
     Pixels p{bm.bmWidth, bm.bmHeight, std::vector<DWORD>(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight)};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = -bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = zorvanta::TopDownInfo(bm.bmWidth, bm.bmHeight);
     HDC dc = GetDC(nullptr);
     const int rows = GetDIBits(dc, bitmap, 0, bm.bmHeight, p.argb.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, dc);
