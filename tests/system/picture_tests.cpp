@@ -219,13 +219,16 @@ std::optional<Pixels> Load(int id, int width, int height) {
     return Read(bitmap.get());
 }
 
-// A drawn picture through the scaler, which its own tests check on small fixtures.
-std::vector<DWORD> Scaled(int id, bool bmp, int width, int height, bool keyed) {
+// A drawn picture's pixels for the scaler, which its own tests check on small fixtures.
+zorvanta::picture::Pixels Drawn(int id, bool bmp) {
     const gdi::OwnedBitmap drawn = AsBuiltIn(id, bmp);
     const std::optional<Pixels> pixels = drawn ? Read(drawn.get()) : std::nullopt;
     if (!pixels) return {};
-    zorvanta::picture::Pixels source{pixels->width, pixels->height, {pixels->argb.begin(), pixels->argb.end()}};
-    const auto out = zorvanta::picture::Resample(source, width, height,
+    return {pixels->width, pixels->height, {pixels->argb.begin(), pixels->argb.end()}};
+}
+
+std::vector<DWORD> Scaled(const zorvanta::picture::Pixels& drawn, int width, int height, bool keyed) {
+    const auto out = zorvanta::picture::Resample(drawn, width, height,
                                                  keyed ? std::optional<std::uint32_t>(kMagenta) : std::nullopt);
     return {out.values.begin(), out.values.end()};
 }
@@ -260,16 +263,18 @@ TEST(LoadPicture, OtherSizesComeFromTheDrawingAboveThem) {
     };
     const Scale scales[] = {{"125 %", 5, 4}, {"150 %", 3, 2}, {"250 %", 5, 2}};
     for (const DrawnCase& c : kDrawn) {
+        const zorvanta::picture::Pixels drawn1x = Drawn(c.id, c.bmp), drawn2x = Drawn(c.id2x, c.bmp);
+        ASSERT_EQ(drawn2x.width, 2 * c.width) << c.name;
+        const bool keyed = c.id == IDB_ABORT_GLYPH;
         for (const Scale& s : scales) {
             SCOPED_TRACE(std::string(c.name) + " at " + s.name);
             const int width = c.width * s.num / s.den, height = c.height * s.num / s.den;
-            const bool keyed = c.id == IDB_ABORT_GLYPH;
             const auto got = Load(c.id, width, height);
             ASSERT_TRUE(got);
             EXPECT_EQ(got->width, width);
             EXPECT_EQ(got->height, height);
-            EXPECT_TRUE(got->argb == Scaled(c.id2x, c.bmp, width, height, keyed)) << "not the 2x drawing, scaled";
-            EXPECT_FALSE(got->argb == Scaled(c.id, c.bmp, width, height, keyed)) << "the 1x drawing, scaled";
+            EXPECT_TRUE(got->argb == Scaled(drawn2x, width, height, keyed)) << "not the 2x drawing, scaled";
+            EXPECT_FALSE(got->argb == Scaled(drawn1x, width, height, keyed)) << "the 1x drawing, scaled";
         }
     }
 }
