@@ -23,15 +23,8 @@ HBITMAP DecodeJpeg(const void* data, std::size_t size) {
                                          &channels, 3);
     if (!rgb) return nullptr;
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, as the decoder delivers the rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;  // no row padding
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateTopDownDib(width, height, bits);
     if (bitmap && bits) {
         auto* out = static_cast<BYTE*>(bits);
         const stbi_uc* in = rgb;
@@ -45,6 +38,30 @@ HBITMAP DecodeJpeg(const void* data, std::size_t size) {
     }
     stbi_image_free(rgb);
     return bitmap;
+}
+
+bool JpegSize(const void* data, std::size_t size, int& width, int& height) {
+    if (!data || size == 0 || size > INT_MAX) return false;
+    int channels = 0;
+    return stbi_info_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &width, &height,
+                                 &channels) != 0;
+}
+
+BITMAPINFO TopDownInfo(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, as the decoder delivers the rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;  // no row padding
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+HBITMAP CreateTopDownDib(int width, int height, void*& bits) {
+    const BITMAPINFO info = TopDownInfo(width, height);
+    bits = nullptr;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
 }  // namespace zorvanta

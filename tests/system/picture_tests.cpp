@@ -1,5 +1,6 @@
 // The built-in JPEG decoder on the program's own pictures, checked pixel by pixel against the
-// system's decoder (GDI+, used here only as a reference), and on bytes that are no JPEG.
+// system's decoder (GDI+, used here only as a reference), and on bytes that are no JPEG; the
+// pictures at the display's scale, from the drawn size that suits it.
 #include <windows.h>
 #include <objidl.h>
 #include <shlwapi.h>
@@ -15,7 +16,10 @@ using std::min;
 #include <string>
 #include <vector>
 
+#include "app/gdi.h"
 #include "app/jpeg.h"
+#include "app/pictures.h"
+#include "app/resample.h"
 #include "app/resource.h"
 #include "platform/handles.h"
 
@@ -45,13 +49,7 @@ std::optional<Pixels> Read(HBITMAP bitmap) {
     BITMAP bm{};
     if (!GetObjectA(bitmap, sizeof bm, &bm)) return std::nullopt;
     Pixels p{bm.bmWidth, bm.bmHeight, std::vector<DWORD>(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight)};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = -bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = zorvanta::TopDownInfo(bm.bmWidth, bm.bmHeight);
     HDC dc = GetDC(nullptr);
     const int rows = GetDIBits(dc, bitmap, 0, bm.bmHeight, p.argb.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, dc);
@@ -179,4 +177,137 @@ TEST(DecoderInput, BytesThatAreNoJpegGiveNoBitmap) {
         EXPECT_EQ(bitmap.get(), nullptr);
     }
     EXPECT_EQ(zorvanta::DecodeJpeg(nullptr, 100), nullptr);
+}
+
+namespace {
+
+struct DrawnCase {
+    int id, id2x;
+    const char* name;
+    int width, height;  // at 1x
+    bool bmp;
+};
+
+const DrawnCase kDrawn[] = {
+    {IDR_BACKGROUND, IDR_BACKGROUND_2X, "background", 787, 538, false},
+    {IDB_CLOSE, IDB_CLOSE_2X, "close", 32, 30, true},
+    {IDB_ABORT_GLYPH, IDB_ABORT_GLYPH_2X, "abort glyph", 16, 16, true},
+    {IDR_PREVIEW_SEASON_EARLY_MCMURDO, IDR_PREVIEW_SEASON_EARLY_MCMURDO_2X, "season early McMurdo", 200, 200, false},
+    {IDR_PREVIEW_SEASON_EARLY_ZUCHELLI, IDR_PREVIEW_SEASON_EARLY_ZUCHELLI_2X, "season early Zuchelli", 200, 200,
+     false},
+    {IDR_PREVIEW_SEASON_LATE_MCMURDO, IDR_PREVIEW_SEASON_LATE_MCMURDO_2X, "season late McMurdo", 200, 200, false},
+    {IDR_PREVIEW_SEASON_LATE_ZUCHELLI, IDR_PREVIEW_SEASON_LATE_ZUCHELLI_2X, "season late Zuchelli", 200, 200, false},
+    {IDR_PREVIEW_LIGHTS_ON, IDR_PREVIEW_LIGHTS_ON_2X, "lights on", 200, 144, false},
+    {IDR_PREVIEW_LIGHTS_OFF, IDR_PREVIEW_LIGHTS_OFF_2X, "lights off", 200, 144, false},
+    {IDR_PREVIEW_LOD_85, IDR_PREVIEW_LOD_85_2X, "LOD 8.5", 200, 133, false},
+    {IDR_PREVIEW_LOD_45, IDR_PREVIEW_LOD_45_2X, "LOD 4.5", 200, 133, false},
+    {IDR_PREVIEW_STATIC_ON, IDR_PREVIEW_STATIC_ON_2X, "static on", 200, 129, false},
+    {IDR_PREVIEW_STATIC_OFF, IDR_PREVIEW_STATIC_OFF_2X, "static off", 200, 129, false},
+};
+
+constexpr DWORD kMagenta = 0xFF00FF;  // the glyph's see-through colour
+
+// A drawn picture as the window loaded it before it knew scales.
+gdi::OwnedBitmap AsBuiltIn(int id, bool bmp) {
+    return bmp ? gdi::LoadBitmapResource(GetModuleHandleA(nullptr), id)
+               : gdi::DecodeJpegResource(GetModuleHandleA(nullptr), id);
+}
+
+std::optional<Pixels> Load(int id, int width, int height) {
+    const gdi::OwnedBitmap bitmap = gdi::LoadPicture(GetModuleHandleA(nullptr), id, width, height);
+    if (!bitmap) return std::nullopt;
+    return Read(bitmap.get());
+}
+
+// A drawn picture's pixels for the scaler, which its own tests check on small fixtures.
+zorvanta::picture::Pixels Drawn(int id, bool bmp) {
+    const gdi::OwnedBitmap drawn = AsBuiltIn(id, bmp);
+    const std::optional<Pixels> pixels = drawn ? Read(drawn.get()) : std::nullopt;
+    if (!pixels) return {};
+    return {pixels->width, pixels->height, {pixels->argb.begin(), pixels->argb.end()}};
+}
+
+std::vector<DWORD> Scaled(const zorvanta::picture::Pixels& drawn, int width, int height, bool keyed) {
+    const auto out = zorvanta::picture::Resample(drawn, width, height,
+                                                 keyed ? std::optional<std::uint32_t>(kMagenta) : std::nullopt);
+    return {out.values.begin(), out.values.end()};
+}
+
+}  // namespace
+
+// At 100 % the window shows what it showed before scales existed; at 200 % the 2x drawings.
+TEST(LoadPicture, AtADrawnSizeItIsThatDrawingPixelForPixel) {
+    for (const DrawnCase& c : kDrawn) {
+        for (int scale : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale) + "x");
+            const auto got = Load(c.id, c.width * scale, c.height * scale);
+            const gdi::OwnedBitmap drawn = AsBuiltIn(scale == 1 ? c.id : c.id2x, c.bmp);
+            ASSERT_TRUE(got);
+            ASSERT_TRUE(drawn);
+            const auto want = Read(drawn.get());
+            ASSERT_TRUE(want);
+            EXPECT_EQ(got->width, c.width * scale);
+            EXPECT_EQ(got->height, c.height * scale);
+            EXPECT_EQ(want->width, c.width * scale) << "the drawn picture's own size";
+            EXPECT_TRUE(got->argb == want->argb);
+        }
+    }
+}
+
+// 125 % and 150 % come from the 2x drawing scaled down, 250 % from it scaled up: never from
+// the 1x one, which would be blurred.
+TEST(LoadPicture, OtherSizesComeFromTheDrawingAboveThem) {
+    struct Scale {
+        const char* name;
+        int num, den;
+    };
+    const Scale scales[] = {{"125 %", 5, 4}, {"150 %", 3, 2}, {"250 %", 5, 2}};
+    for (const DrawnCase& c : kDrawn) {
+        const zorvanta::picture::Pixels drawn1x = Drawn(c.id, c.bmp), drawn2x = Drawn(c.id2x, c.bmp);
+        ASSERT_EQ(drawn2x.width, 2 * c.width) << c.name;
+        const bool keyed = c.id == IDB_ABORT_GLYPH;
+        for (const Scale& s : scales) {
+            SCOPED_TRACE(std::string(c.name) + " at " + s.name);
+            const int width = c.width * s.num / s.den, height = c.height * s.num / s.den;
+            const auto got = Load(c.id, width, height);
+            ASSERT_TRUE(got);
+            EXPECT_EQ(got->width, width);
+            EXPECT_EQ(got->height, height);
+            EXPECT_TRUE(got->argb == Scaled(drawn2x, width, height, keyed)) << "not the 2x drawing, scaled";
+            EXPECT_FALSE(got->argb == Scaled(drawn1x, width, height, keyed)) << "the 1x drawing, scaled";
+        }
+    }
+}
+
+// The glyph is drawn in three reds on magenta; scaled, magenta stays where it is see-through and
+// never tints a red pixel pink.
+TEST(LoadPicture, TheGlyphKeepsItsSeeThroughColourApart) {
+    for (int size : {12, 20, 24, 28, 40, 48}) {
+        SCOPED_TRACE(size);
+        const auto got = Load(IDB_ABORT_GLYPH, size, size);
+        ASSERT_TRUE(got);
+        int keyed = 0, red = 0;
+        for (DWORD p : got->argb) {
+            if (p == kMagenta) {
+                ++keyed;
+                continue;
+            }
+            ++red;
+            const DWORD r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            ASSERT_TRUE(r >= 0x80 && g <= 0x60 && b <= 0x50) << std::hex << p;  // within (128,0,0)..(255,96,80)
+        }
+        EXPECT_EQ(got->argb.front(), kMagenta) << "top left corner";
+        EXPECT_EQ(got->argb.back(), kMagenta) << "bottom right corner";
+        EXPECT_GT(red, size * size / 5);
+        EXPECT_GT(keyed, size * size / 3);
+    }
+}
+
+TEST(LoadPicture, UnknownPicturesAndEmptySizesGiveNothing) {
+    HINSTANCE self = GetModuleHandleA(nullptr);
+    EXPECT_FALSE(gdi::LoadPicture(self, IDR_BACKGROUND, 0, 538));
+    EXPECT_FALSE(gdi::LoadPicture(self, IDR_BACKGROUND, 787, -1));
+    EXPECT_FALSE(gdi::LoadPicture(self, IDR_BACKGROUND_2X, 1574, 1076)) << "asked by its 1x id only";
+    EXPECT_FALSE(gdi::LoadPicture(self, 4242, 10, 10));
+    EXPECT_TRUE(gdi::LoadPicture(self, IDR_BACKGROUND, 1, 1)) << "one pixel is a size";
 }

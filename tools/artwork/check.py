@@ -31,6 +31,18 @@ EXPECTED = {
     "preview_static_off.jpg": (200, 129),
 }
 ICON_SIZES = [16, 24, 32, 48, 64, 72, 96, 128]
+# Drawn again at these scales (the icon has sizes of its own); "_2x" before the extension.
+SCALES = [2]
+# Bytes at most: the background, a preview. They all go into the exe.
+JPEG_LIMITS = {1: (120000, 20000), 2: (200000, 60000)}
+BMPS = {"close.bmp": ((32, 30), 8), "abort_glyph.bmp": ((16, 16), 24)}
+
+
+def scaled_name(name, factor):
+    if factor == 1:
+        return name
+    stem, ext = os.path.splitext(name)
+    return "%s_%dx%s" % (stem, factor, ext)
 
 errors = []
 
@@ -39,7 +51,7 @@ def fail(msg):
     errors.append(msg)
 
 
-def check_jpeg(path, size):
+def check_jpeg(path, size, factor):
     data = open(path, "rb").read()
     im = Image.open(path)
     if im.size != size:
@@ -48,7 +60,7 @@ def check_jpeg(path, size):
         fail("%s: progressive JPEG" % path)
     if "exif" in im.info:
         fail("%s: carries EXIF" % path)
-    limit = 120000 if size == (787, 538) else 20000
+    limit = JPEG_LIMITS[factor][0 if size == (787 * factor, 538 * factor) else 1]
     if len(data) > limit:
         fail("%s: %d bytes, limit %d" % (path, len(data), limit))
 
@@ -85,13 +97,18 @@ def check_ico(path):
 
 
 def main():
-    for name, size in EXPECTED.items():
-        check_jpeg(os.path.join(RES, name), size)
-    check_bmp(os.path.join(RES, "close.bmp"), (32, 30), 8)
-    check_bmp(os.path.join(RES, "abort_glyph.bmp"), (16, 16), 24)
-    glyph = Image.open(os.path.join(RES, "abort_glyph.bmp")).convert("RGB")
-    if glyph.getpixel((0, 0)) != (255, 0, 255):
-        fail("abort_glyph.bmp: corner is not the magenta key colour")
+    for factor in [1] + SCALES:
+        for name, (w, h) in EXPECTED.items():
+            check_jpeg(os.path.join(RES, scaled_name(name, factor)), (w * factor, h * factor), factor)
+        for name, ((w, h), bpp) in BMPS.items():
+            check_bmp(os.path.join(RES, scaled_name(name, factor)), (w * factor, h * factor), bpp)
+        glyph_name = scaled_name("abort_glyph.bmp", factor)
+        glyph = Image.open(os.path.join(RES, glyph_name)).convert("RGB")
+        if glyph.getpixel((0, 0)) != (255, 0, 255):
+            fail("%s: corner is not the magenta key colour" % glyph_name)
+        # Hard edges only: a colour blended with the key would show as a pink fringe.
+        if len(glyph.getcolors()) != 4:
+            fail("%s: %d colours, want the key and three reds" % (glyph_name, len(glyph.getcolors())))
     check_ico(os.path.join(RES, "app.ico"))
 
     gen = os.path.join(HERE, "generate.py")
@@ -99,7 +116,8 @@ def main():
         subprocess.check_call([sys.executable, gen, a])
         subprocess.check_call([sys.executable, gen, b])
         names = sorted(os.listdir(a))
-        expected = sorted(list(EXPECTED) + ["close.bmp", "abort_glyph.bmp", "app.ico"])
+        expected = sorted([scaled_name(n, f) for n in list(EXPECTED) + list(BMPS) for f in [1] + SCALES]
+                          + ["app.ico"])
         if names != expected:
             fail("generator wrote %s" % names)
         for n in names:

@@ -18,6 +18,20 @@ FONT_DIRS = (
 
 _font_cache = {}
 
+# Output scale: 1 for the pictures at 96 dpi, 2 for the same drawings at twice the size. Drawing
+# coordinates stay in 1x pixels; only the final reduction and what is drawn after it scale.
+SCALE = 1
+
+
+def set_scale(factor):
+    global SCALE
+    SCALE = factor
+
+
+def up(v):
+    """A 1x length or position at the output scale."""
+    return v * SCALE
+
 
 def font(name, size):
     key = (name, size)
@@ -280,7 +294,7 @@ class Canvas:
         self.paste(color, m)
 
     def result(self):
-        return self.im.resize((self.w, self.h), Image.LANCZOS)
+        return self.im.resize((self.w * SCALE, self.h * SCALE), Image.LANCZOS)
 
 
 def ellipse_pts(cx, cy, rx, ry, n=48, a0=0.0, a1=360.0):
@@ -321,11 +335,14 @@ def wrap(txt, f, width):
 
 
 def halo_text(im, xy, txt, f, fill, halo, width=1, anchor="la"):
-    """Text with a soft surround so it stays readable on busy backgrounds."""
+    """Text with a soft surround so it stays readable on busy backgrounds.
+
+    xy is in 1x pixels; f is a font already at the output scale."""
+    xy = (up(xy[0]), up(xy[1]))
     d = ImageDraw.Draw(im)
     m = Image.new("L", im.size, 0)
-    ImageDraw.Draw(m).text(xy, txt, font=f, fill=255, anchor=anchor, stroke_width=width, stroke_fill=255)
-    m = m.filter(ImageFilter.GaussianBlur(0.6)).point(lambda v: min(255, v * 2))
+    ImageDraw.Draw(m).text(xy, txt, font=f, fill=255, anchor=anchor, stroke_width=up(width), stroke_fill=255)
+    m = m.filter(ImageFilter.GaussianBlur(up(0.6))).point(lambda v: min(255, v * 2))
     im.paste(Image.new("RGB", im.size, halo), (0, 0), m)
     d.text(xy, txt, font=f, fill=fill, anchor=anchor)
 

@@ -8,9 +8,10 @@ import random
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
+import common
 from common import (SANS_B, SANS_I, Canvas, catmull, ellipse_pts, fbm, font, halo_text,
                     hillshade, mix, ridge, roughen, rotated_rect, rounded_rect_pts, text_w, threshold, tint,
-                    vgradient)
+                    up, vgradient)
 
 MARK_RED = (214, 28, 32)
 POINTER_BLUE = (28, 92, 196)
@@ -155,10 +156,10 @@ def north_arrow(cv, x, y, colour=(40, 60, 90)):
 
 
 def title_box(im, x, y, txt, colour=(20, 36, 60), border=None):
-    """Rounded label box drawn at final size."""
-    f = font(SANS_B, 11)
-    w = int(text_w(txt, f)) + 10
-    cv = Canvas(im.width, im.height, 4)
+    """Rounded label box drawn at final size; positions in 1x pixels."""
+    f = font(SANS_B, up(11))
+    w = int(text_w(txt, f) / common.SCALE) + 10
+    cv = Canvas(im.width // common.SCALE, im.height // common.SCALE, 4)
     cv.im = im.resize(cv.size, Image.BICUBIC)
     box = rounded_rect_pts(x, y, x + w, y + 16, 3.5)
     cv.shadow(box, offset=(0.6, 1.0), blur=1.2, opacity=90)
@@ -168,14 +169,14 @@ def title_box(im, x, y, txt, colour=(20, 36, 60), border=None):
     small = cv.result()
     # keep the untouched picture outside the box sharp
     region = Image.new("L", im.size, 0)
-    ImageDraw.Draw(region).rectangle([x - 3, y - 3, x + w + 4, y + 20], fill=255)
+    ImageDraw.Draw(region).rectangle([up(x - 3), up(y - 3), up(x + w + 4), up(y + 20)], fill=255)
     im.paste(small, (0, 0), region)
-    ImageDraw.Draw(im).text((x + 5, y + 2), txt, font=f, fill=colour)
+    ImageDraw.Draw(im).text((up(x + 5), up(y + 2)), txt, font=f, fill=colour)
     return (x, y, x + w, y + 16)
 
 
 def mark_label(im, x, y, txt, anchor="lm"):
-    halo_text(im, (x, y), txt, font(SANS_B, 10), (150, 10, 16), (255, 255, 255), anchor=anchor)
+    halo_text(im, (x, y), txt, font(SANS_B, up(10)), (150, 10, 16), (255, 255, 255), anchor=anchor)
 
 
 # ---------------------------------------------------------------- McMurdo
@@ -265,11 +266,11 @@ def mcmurdo_late():
     over = cv2.result()
     region = Image.new("L", im.size, 0)
     rd = ImageDraw.Draw(region)
-    rd.line([(x, y) for x, y in path], fill=255, width=6)
-    rd.ellipse([sx - 5, sy - 5, sx + 5, sy + 5], fill=255)
-    region = region.filter(ImageFilter.MaxFilter(3))
+    rd.line([(up(x), up(y)) for x, y in path], fill=255, width=up(6))
+    rd.ellipse([up(sx - 5), up(sy - 5), up(sx + 5), up(sy + 5)], fill=255)
+    region = region.filter(ImageFilter.MaxFilter(up(2) + 1))
     im.paste(over, (0, 0), region)
-    f = font(SANS_I, 11)
+    f = font(SANS_I, up(11))
     halo_text(im, (10, 66), "annual sea ice", f, (110, 84, 40), (246, 238, 214))
     halo_text(im, (108, 166), "permanent ice", f, (46, 78, 120), (250, 252, 255))
     mark_label(im, wd[0] + 6, wd[1] - 10, "NZWD")
@@ -555,7 +556,7 @@ def mountains(blurred):
             tex = tex.filter(ImageFilter.GaussianBlur(blur * s))
             m = m.filter(ImageFilter.GaussianBlur(blur * s * 0.6))
         img.paste(tex, (0, 0), m)
-    return img.resize((w, h), Image.LANCZOS)
+    return img.resize((up(w), up(h)), Image.LANCZOS)
 
 
 # ---------------------------------------------------------------- apron with shelters

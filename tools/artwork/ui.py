@@ -5,7 +5,7 @@ import random
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 from common import (SANS, SANS_B, Canvas, fbm, font, hgradient, mix, ridge,
-                    rounded_rect_pts, text_w, threshold, vgradient, wrap)
+                    rounded_rect_pts, text_w, threshold, up, vgradient, wrap)
 
 W, H = 787, 538
 
@@ -281,34 +281,34 @@ def background():
     # small text is drawn at final size so the hinting keeps it crisp
     d = ImageDraw.Draw(im)
     sub = "Antarctic Airfields \u2013 config tool"
-    fs = font(SANS, 13)
-    x = 66
+    fs = font(SANS, up(13))
+    x = up(66)
     for ch in sub:
-        d.text((x, 38), ch, font=fs, fill=(168, 204, 238))
-        x += fs.getlength(ch) + 0.6
+        d.text((x, up(38)), ch, font=fs, fill=(168, 204, 238))
+        x += fs.getlength(ch) + up(0.6)
 
-    f = font(SANS, 11)
+    f = font(SANS, up(11))
     lines = wrap("Choose your options on the right and press \u2018Apply current settings\u2019. "
-                 "Start the simulator afterwards.", f, 186)
+                 "Start the simulator afterwards.", f, up(186))
     y = 66 + (52 - 13 * len(lines)) // 2
     for ln in lines:
-        d.text((50, y), ln, font=f, fill=TEXT_DARK)
+        d.text((up(50), up(y)), ln, font=f, fill=TEXT_DARK)
         y += 13
 
-    fb = font(SANS_B, 11)
+    fb = font(SANS_B, up(11))
     notes = [("Season", "early: Oct \u2013 Dec, late: Jan \u2013 Mar"),
              ("Static aircraft", "parked at 12 stations"),
              ("LOD radius", "higher values sharpen distant terrain"),
              ("Approach lights", "shown on the ice runways at night")]
     for (head, body_txt), y in zip(notes, notes_y):
-        d.text((29, y), head, font=fb, fill=TEXT_DARK)
-        d.text((29, y + 14), body_txt, font=f, fill=TEXT_SOFT)
+        d.text((up(29), up(y)), head, font=fb, fill=TEXT_DARK)
+        d.text((up(29), up(y + 14)), body_txt, font=f, fill=TEXT_SOFT)
 
-    ff = font(SANS, 11)
-    d.text((10, 518), "\u00a9 Zorvanta scenery  \u00b7  for simulation use only, not for real-world navigation",
+    ff = font(SANS, up(11))
+    d.text((up(10), up(518)), "\u00a9 Zorvanta scenery  \u00b7  for simulation use only, not for real-world navigation",
            font=ff, fill=(160, 190, 222))
     vt = "v2.0"
-    d.text((777 - text_w(vt, fb), 518), vt, font=fb, fill=(160, 190, 222))
+    d.text((up(777) - text_w(vt, fb), up(518)), vt, font=fb, fill=(160, 190, 222))
     return im
 
 
@@ -484,4 +484,43 @@ def abort_glyph():
     for y, row in enumerate(ABORT):
         for x, ch in enumerate(row):
             px[x, y] = colours[ch]
+    return im
+
+
+GLYPH_COLOURS = {".": (255, 0, 255), "r": (128, 0, 0), "R": (220, 16, 16), "L": (255, 96, 80)}
+
+
+def _segment_distance(x, y, a, b):
+    """Distance from (x, y) to the segment a-b, and where along it (0..1) the nearest point lies."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    t = max(0.0, min(1.0, ((x - a[0]) * dx + (y - a[1]) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - a[0] - t * dx, y - a[1] - t * dy), t
+
+
+def abort_glyph_drawn(n):
+    """The abort glyph drawn from its geometry at n x n pixels, hard-edged because magenta is its key.
+
+    The 16 px glyph keeps its hand-set pixels; this draws the same cross at larger sizes."""
+    f = n / 16.0
+    bars = (((3.2, 3.2), (12.8, 12.8)), ((12.8, 3.2), (3.2, 12.8)))
+    rows = []
+    for py in range(n):
+        row = ""
+        for px in range(n):
+            x, y = (px + 0.5) / f, (py + 0.5) / f
+            d, t = min(_segment_distance(x, y, a, b) for a, b in bars)
+            if d < 0.4 and y < 7.6 and t < 0.46:
+                row += "L"       # the light edge on the two upper arms
+            elif d < 1.1:
+                row += "R"
+            elif d < 1.8:
+                row += "r"
+            else:
+                row += "."
+        rows.append(row)
+    im = Image.new("RGB", (n, n))
+    pxs = im.load()
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            pxs[x, y] = GLYPH_COLOURS[ch]
     return im
