@@ -89,6 +89,4 @@ std::string Utf8FromUtf16(std::u16string_view utf16) {
     return out;
 }
 
-std::size_t Utf16Length(std::string_view utf8) { return Utf16FromUtf8(utf8).size(); }
-
 }  // namespace zorvanta

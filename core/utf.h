@@ -10,7 +10,4 @@ namespace zorvanta {
 std::u16string Utf16FromUtf8(std::string_view utf8);
 std::string Utf8FromUtf16(std::u16string_view utf16);
 
-// Length in UTF-16 units, as Windows counts path limits.
-std::size_t Utf16Length(std::string_view utf8);
-
 }  // namespace zorvanta

@@ -29,7 +29,6 @@ TEST(Utf, ConvertsBothWaysAndKeepsEveryFileName) {
     for (const Case& c : cases) {
         EXPECT_EQ(Utf16FromUtf8(c.utf8), c.utf16) << c.name;
         EXPECT_EQ(Utf8FromUtf16(c.utf16), c.utf8) << c.name;
-        EXPECT_EQ(Utf16Length(c.utf8), c.utf16.size()) << c.name;
     }
 }
 
