@@ -95,23 +95,7 @@ TEST(Report, GroupedSceneryReportStaysWellInsideA768PixelScreen) {
     }
 }
 
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
-// A folder renamed for one test, and back afterwards (the installation removes its own folder).
-class Renamed {
-public:
-    Renamed(const std::wstring& from, const std::wstring& to) : from_(L"\\\\?\\" + from), to_(L"\\\\?\\" + to) {
-        moved_ = MoveFileW(from.c_str(), to.c_str()) != 0;
-    }
-    ~Renamed() {
-        if (moved_) MoveFileW(to_.c_str(), from_.c_str());
-    }
-    bool moved() const { return moved_; }
-
-private:
-    std::wstring from_, to_;
-    bool moved_ = false;
-};
+using testenv::WideOf;
 
 std::string Utf8(const std::wstring& text) { return zorvanta::win32::Utf8(text); }
 
@@ -151,12 +135,12 @@ TEST(StartupPaths, AFolderNameOutsideTheCodePageIsUsedAsItIs) {
     ProductKey key(inst.EditionText(), {});
     testenv::TempFolder parent("paths");
     // u umlaut and e acute are in code page 1252; o double acute, L stroke and z acute are not.
-    const std::wstring mixed = Wide(parent.path()) + L"Z\xFCrich \xE9t\xE9 \x151\\";
+    const std::wstring mixed = WideOf(parent.path()) + L"Z\xFCrich \xE9t\xE9 \x151\\";
     ASSERT_TRUE(CreateDirectoryW(mixed.c_str(), nullptr));
     const std::wstring polish = mixed + L"\x141\xF3" L"d\x17A\\";  // best fit "L\xF3" "dz"
-    std::wstring from = Wide(inst.Folder());
+    std::wstring from = WideOf(inst.Folder());
     from.pop_back();
-    const Renamed renamed(from, polish.substr(0, polish.size() - 1));
+    const testenv::MovedFolder renamed(from, polish.substr(0, polish.size() - 1));
     ASSERT_TRUE(renamed.moved()) << GetLastError();
     const std::string lookAlike = parent.path() + "Z\xFCrich \xE9t\xE9 o\\L\xF3" "dz\\";
     char ansi[MAX_PATH] = {};
@@ -196,28 +180,20 @@ TEST(StartupPaths, ADeepFolderIsAppliedEndToEnd) {
     Installation inst("FSX");
     ProductKey key(inst.EditionText(), {});
     testenv::TempFolder parent("deep");
-    const auto deepen = [](std::wstring path, std::size_t length) {
-        CreateDirectoryW(path.c_str(), nullptr);
-        while (path.size() < length) {
-            path += std::wstring(std::min<std::size_t>(40, length - path.size() + 1), L'n') + L"\\";
-            CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
-        }
-        return path;
-    };
     const std::wstring name = L"\x141\xF3" L"d\x17A \x6771\x4EAC\\";
     const std::wstring exe = L"ZorvantaConfig.exe";
-    const std::wstring addOn = deepen(Wide(parent.path()) + L"a\\", 256 - exe.size() - name.size()) + name;
+    const std::wstring addOn = testenv::DeepFolder(WideOf(parent.path()) + L"a\\", 256 - exe.size() - name.size()) + name;
     const std::wstring program = addOn + exe;
     std::size_t longest = 0;
     for (std::string_view base : testenv::TableBaseNames()) longest = std::max(longest, base.size());
     ASSERT_LT(program.size(), 260u);
     ASSERT_GT(addOn.size() + std::string("Scenery\\").size() + longest + 4, 260u);
-    std::wstring from = Wide(inst.Folder());
+    std::wstring from = WideOf(inst.Folder());
     from.pop_back();
-    const Renamed renamed(from, addOn.substr(0, addOn.size() - 1));
+    const testenv::MovedFolder renamed(from, addOn.substr(0, addOn.size() - 1));
     ASSERT_TRUE(renamed.moved()) << GetLastError();
 
-    const std::wstring roaming = deepen(Wide(parent.path()) + L"r\\", 220) + L"J\xFCrgen \x151";
+    const std::wstring roaming = testenv::DeepFolder(WideOf(parent.path()) + L"r\\", 220) + L"J\xFCrgen \x151";
     const std::wstring cfgFolder = roaming + L"\\Microsoft\\FSX\\";
     ASSERT_GT(cfgFolder.size() + std::string("FSX.cfg.ZorvantaConfig-4242.tmp").size(), 260u);
     ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + roaming).c_str(), nullptr));

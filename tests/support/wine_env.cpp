@@ -78,6 +78,27 @@ void RemoveTree(const std::string& path) {
     RemoveTreeW(L"\\\\?\\" + wide);
 }
 
+std::wstring WideOf(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+std::wstring DeepFolder(std::wstring base, std::size_t length) {
+    CreateDirectoryW((L"\\\\?\\" + base).c_str(), nullptr);
+    while (base.size() < length) {
+        base += std::wstring(std::min<std::size_t>(50, length - base.size() + 1), L'n') + L"\\";
+        CreateDirectoryW((L"\\\\?\\" + base).c_str(), nullptr);
+    }
+    return base;
+}
+
+MovedFolder::MovedFolder(const std::wstring& from, const std::wstring& to)
+    : from_(L"\\\\?\\" + from), to_(L"\\\\?\\" + to) {
+    moved_ = MoveFileW(from_.c_str(), to_.c_str()) != 0;
+}
+
+void MovedFolder::Back() {
+    if (moved_) MoveFileW(to_.c_str(), from_.c_str());
+    moved_ = false;
+}
+
 bool TryWriteBytes(const std::string& path, const std::string& bytes) {
     const OwnedFile h(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -449,36 +449,6 @@ TEST(Apply, FsxCfgChangedMeanwhileKeepsTheOtherWriteAndAddsOurs) {
 
 namespace {
 
-std::wstring WideAscii(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
-// A folder moved for one test to another name, and back afterwards, so that the fixture's
-// helpers (which name it in ASCII) check and remove it.
-class Moved {
-public:
-    Moved(const std::wstring& from, const std::wstring& to) : from_(L"\\\\?\\" + from), to_(L"\\\\?\\" + to) {
-        moved_ = MoveFileW(from_.c_str(), to_.c_str()) != 0;
-    }
-    ~Moved() { Back(); }
-    void Back() {
-        if (moved_) MoveFileW(to_.c_str(), from_.c_str());
-        moved_ = false;
-    }
-    bool moved() const { return moved_; }
-
-private:
-    std::wstring from_, to_;
-    bool moved_ = false;
-};
-
-// Folders nested below `base` (which exists) until the path has at least `length` characters.
-std::wstring Deepen(std::wstring path, std::size_t length) {
-    while (path.size() < length) {
-        path += std::wstring(std::min<std::size_t>(50, length - path.size() + 1), L'n') + L"\\";
-        CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
-    }
-    return path;
-}
-
 void SetAppData(const std::wstring& folder) {
     win32::OwnedKey key;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Volatile Environment", 0, KEY_SET_VALUE, key.put()), ERROR_SUCCESS);
@@ -515,14 +485,15 @@ TEST(Apply, AnyLettersAndDeepFoldersEndToEnd) {
         Rig rig;
         rig.inst.PutRandomScenery(random);
         testenv::TempFolder parent("names");
-        const std::wstring base = c.depth ? Deepen(WideAscii(parent.path()), c.depth) : WideAscii(parent.path());
+        const std::wstring base = c.depth ? testenv::DeepFolder(testenv::WideOf(parent.path()), c.depth)
+                                         : testenv::WideOf(parent.path());
         const std::wstring folder = base + c.folder + L"\\";
         const std::wstring appData = base + c.appData;
-        std::wstring installed = WideAscii(rig.inst.folder()), roaming = WideAscii(rig.appData.path());
+        std::wstring installed = testenv::WideOf(rig.inst.folder()), roaming = testenv::WideOf(rig.appData.path());
         installed.pop_back();
         roaming.pop_back();
-        Moved movedInstall(installed, folder.substr(0, folder.size() - 1));
-        Moved movedAppData(roaming, appData);
+        testenv::MovedFolder movedInstall(installed, folder.substr(0, folder.size() - 1));
+        testenv::MovedFolder movedAppData(roaming, appData);
         ASSERT_TRUE(movedInstall.moved() && movedAppData.moved()) << GetLastError();
         SetAppData(appData);
         const std::string cfgPath = win32::Utf8(appData) + "\\Microsoft\\FSX\\FSX.cfg";

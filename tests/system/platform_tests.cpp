@@ -533,8 +533,6 @@ TEST(LongPaths, FilePathsAreNormalisedBeforeThePrefix) {
 
 namespace {
 
-std::wstring WideAscii(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
 void WriteWide(const std::wstring& path, const std::string& bytes) {
     const OwnedFile h(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     ASSERT_TRUE(h) << GetLastError();
@@ -553,16 +551,6 @@ std::vector<std::wstring> WideNames(const std::wstring& folder) {
     FindClose(h);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Folders nested below `base` until the path has at least `length` characters; ends in a backslash.
-std::wstring DeepFolder(const std::wstring& base, std::size_t length) {
-    std::wstring path = base;
-    while (path.size() < length) {
-        path += std::wstring(std::min<std::size_t>(60, length - path.size() + 1), L'd') + L"\\";
-        if (!CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    return path;
 }
 
 }  // namespace
@@ -596,7 +584,7 @@ TEST(ProfileReadW, MatchesTheSystemsReadAndReadsPastTheOldLimit) {
          std::string("\xFE\xFF\0[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\x01" "A", 40), "\xC5\x81"},
     };
     TempFolder folder("profile");
-    const std::wstring shortFolder = WideAscii(folder.path());
+    const std::wstring shortFolder = WideOf(folder.path());
     const std::wstring deep = DeepFolder(shortFolder, 300);
     ASSERT_GE(deep.size(), 300u);
     Win32ProfileReader ours;
@@ -620,7 +608,7 @@ TEST(ProfileReadW, MatchesTheSystemsReadAndReadsPastTheOldLimit) {
 // hold letters inside and outside the code page.
 TEST(LongPaths, FileOperationsWorkPastTheOldLimitWithAnyLetters) {
     TempFolder folder("long");
-    const std::wstring named = WideAscii(folder.path()) + L"\x141\xF3" L"d\x17A-\x6771\x4EAC-\xFC\xE9\x151\\";
+    const std::wstring named = WideOf(folder.path()) + L"\x141\xF3" L"d\x17A-\x6771\x4EAC-\xFC\xE9\x151\\";
     ASSERT_TRUE(CreateDirectoryW(named.c_str(), nullptr));
     const std::wstring deep = DeepFolder(named, 300);
     ASSERT_GE(deep.size(), 300u);
@@ -643,7 +631,7 @@ TEST(LongPaths, FileOperationsWorkPastTheOldLimitWithAnyLetters) {
 // folder named and leave the look-alike alone.
 TEST(LongPaths, ALookAlikeFolderIsLeftAlone) {
     TempFolder folder("lookalike");
-    const std::wstring polish = WideAscii(folder.path()) + L"\x141\xF3" L"d\x17A\\";
+    const std::wstring polish = WideOf(folder.path()) + L"\x141\xF3" L"d\x17A\\";
     const std::string lookAlike = folder.path() + "L\xF3" "dz\\";
     ASSERT_TRUE(CreateDirectoryW(polish.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(lookAlike.c_str(), nullptr));
