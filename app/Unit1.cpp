@@ -112,25 +112,24 @@ void TForm1::CreateControls() {
         const int width = row.width == kAuto ? gdi::TextSize(font, row.caption).cx : row.width;
         const std::wstring caption = Wide(row.caption);
         HWND h = CreateWindowExW(traits.exStyle, Wide(traits.windowClass).c_str(), picture ? nullptr : caption.c_str(),
-                                 style, row.left,
-                                 row.top, width, row.height, parent,
+                                 style, row.left, row.top, width, row.height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
         this->*row.member = h;
         Attach(h);
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         // Later controls lie above earlier ones.
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
         // The previews are decoded when their panel is first shown: most runs never show them all.
         if (row.kind == Kind::ClosePicture) {
             closePicture_ = gdi::LoadBitmapResource(instance_, row.picture);
-            SendMessageW(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(closePicture_.get()));
+            SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(closePicture_.get()));
         }
         // A picture control fits itself to its picture; the design's size holds.
         if (picture) SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (row.kind == Kind::GlyphButton) abortGlyph_ = gdi::LoadBitmapResource(instance_, row.picture);
         if (traits.subclassed) Subclass(h);
-        if (row.checked) SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
+        if (row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
     }
 }
 
@@ -183,7 +182,7 @@ void TForm1::Image1MouseMove(WPARAM keys) {
     if (!(keys & MK_LBUTTON)) return;
     pressedOnBackground_ = false;  // the move loop takes the button's release
     ReleaseCapture();
-    SendMessageW(Handle_, WM_SYSCOMMAND, kDragMove, 0);
+    SendMessageA(Handle_, WM_SYSCOMMAND, kDragMove, 0);
 }
 
 void TForm1::Image2Click() { Close(); }
@@ -193,7 +192,7 @@ void TForm1::BitBtn2Click() { Close(); }
 void TForm1::Button1Click() {
     zorvanta::OptionChoices choices;
     for (std::size_t i = 0; i < zorvanta::kRadioCount; ++i)
-        choices.checked[i] = SendMessageW(RadioHandle(static_cast<Radio>(i)), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        choices.checked[i] = SendMessageA(RadioHandle(static_cast<Radio>(i)), BM_GETCHECK, 0, 0) == BST_CHECKED;
     zorvanta::ApplyServices services{services_.registries, services_.files, services_.messages, services_.system};
     zorvanta::ApplyAndReport(choices, context_, services);
 }
@@ -220,9 +219,9 @@ void TForm1::LoadPictures(HWND panel) {
     for (const Row& row : kLayout) {
         if (row.kind != Kind::Preview || this->*row.parent != panel) continue;
         HWND h = this->*row.member;
-        if (SendMessageW(h, STM_GETIMAGE, IMAGE_BITMAP, 0)) continue;
+        if (SendMessageA(h, STM_GETIMAGE, IMAGE_BITMAP, 0)) continue;
         previews_.push_back(gdi::DecodeJpegResource(instance_, row.picture));
-        SendMessageW(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(previews_.back().get()));
+        SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(previews_.back().get()));
         SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -232,8 +231,8 @@ void TForm1::LoadPictures(HWND panel) {
 void TForm1::ShowInstallFolder(const std::string& folder) { SetWindowTextW(Label_Path, Wide(folder).c_str()); }
 
 void TForm1::CheckRadio(Radio radio) {
-    SendMessageW(RadioHandle(zorvanta::Partner(radio)), BM_SETCHECK, BST_UNCHECKED, 0);
-    SendMessageW(RadioHandle(radio), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageA(RadioHandle(zorvanta::Partner(radio)), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageA(RadioHandle(radio), BM_SETCHECK, BST_CHECKED, 0);
 }
 
 void TForm1::ClearExplanation() { SetWindowTextW(Label_MSG, L""); }
@@ -250,7 +249,7 @@ HWND TForm1::RadioHandle(Radio radio) const { return this->*RadioRow(radio).memb
 
 HWND TForm1::PanelHandle(PreviewPanel panel) const { return this->*PanelRow(panel).member; }
 
-void TForm1::Close() { SendMessageW(Handle_, WM_CLOSE, 0, 0); }
+void TForm1::Close() { SendMessageA(Handle_, WM_CLOSE, 0, 0); }
 
 // ---- keyboard ----
 
@@ -278,7 +277,7 @@ std::vector<HWND> TForm1::TabStops() const {
             if (radio.kind != Kind::RadioButton || radio.parent != row->member) continue;
             HWND r = this->*radio.member;
             if (!IsWindowEnabled(r)) continue;
-            if (SendMessageW(r, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            if (SendMessageA(r, BM_GETCHECK, 0, 0) == BST_CHECKED) {
                 stop = r;
                 break;
             }
@@ -313,7 +312,7 @@ void TForm1::MoveFocus(bool forward) {
 // Keyboard use shows the focus rectangle from then on, as in a dialog.
 void TForm1::FocusByKeyboard(HWND control) {
     HWND previous = GetFocus();
-    SendMessageW(Handle_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    SendMessageA(Handle_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     SetFocus(control);
     // A focus rectangle that was hidden when drawn cannot be taken away by inverting it again.
     if (previous && previous != control) InvalidateRect(previous, nullptr, TRUE);
@@ -346,7 +345,7 @@ bool TForm1::PreTranslateMessage(const MSG& msg) {
         case VK_RETURN:
             // No default button: Enter presses only a focused push button.
             if (IsPushButton(row))
-                SendMessageW(Handle_, WM_COMMAND, MAKEWPARAM(row->id, BN_CLICKED), reinterpret_cast<LPARAM>(focus));
+                SendMessageA(Handle_, WM_COMMAND, MAKEWPARAM(row->id, BN_CLICKED), reinterpret_cast<LPARAM>(focus));
             return true;
         case VK_ESCAPE:
             return true;  // no cancel button
@@ -359,10 +358,10 @@ bool TForm1::PreTranslateMessage(const MSG& msg) {
 
 // The form and each of its controls keep the form in their user data, from their creation on:
 // that is where every window procedure of ours finds it.
-void TForm1::Attach(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
+void TForm1::Attach(HWND window) { SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
 
 TForm1* TForm1::FromHandle(HWND window) {
-    return reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return reinterpret_cast<TForm1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
 LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -609,7 +608,7 @@ std::optional<LRESULT> TForm1::ClosePictureMessage(HWND picture, const Row& row,
                 // From now on the tool tip sees the picture's mouse messages itself; this one it is given.
                 MSG move{picture, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
                 GetCursorPos(&move.pt);
-                if (toolTip_) SendMessageW(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+                if (toolTip_) SendMessageA(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
             }
             return std::nullopt;
         case WM_LBUTTONDOWN:
