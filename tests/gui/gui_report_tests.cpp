@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
