@@ -26,7 +26,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr char kFormClass[] = "TForm1";
+constexpr wchar_t kFormClass[] = L"TForm1";
+
+using zorvanta::win32::Wide;
 // The system's window-move command, started as if from the caption: the window follows the pointer.
 constexpr WPARAM kDragMove = SC_MOVE | HTCAPTION;
 
@@ -71,7 +73,7 @@ bool TForm1::Create(HINSTANCE instance) {
     HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     HICON smallIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON,
                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    WNDCLASSEXA form{};
+    WNDCLASSEXW form{};
     form.cbSize = sizeof(form);
     form.lpfnWndProc = FormProc;
     form.hInstance = instance;
@@ -79,18 +81,20 @@ bool TForm1::Create(HINSTANCE instance) {
     form.hIconSm = smallIcon;
     form.hCursor = LoadCursor(nullptr, IDC_ARROW);
     form.lpszClassName = kFormClass;
-    WNDCLASSEXA panel{};
+    WNDCLASSEXW panel{};
     panel.cbSize = sizeof(panel);
     panel.lpfnWndProc = PanelProc;
     panel.hInstance = instance;
     panel.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    panel.lpszClassName = kPanelClass;
-    if (!RegisterClassExA(&form) || !RegisterClassExA(&panel)) return false;
+    const std::wstring panelClass = Wide(kPanelClass);
+    panel.lpszClassName = panelClass.c_str();
+    // Wide classes: their window procedures get text as it is, not through the code page.
+    if (!RegisterClassExW(&form) || !RegisterClassExW(&panel)) return false;
 
     const Row& bg = Background();
     Image1 = gdi::DecodeJpegResource(instance, bg.picture);
     // No frame: the window is exactly its background picture.
-    Handle_ = CreateWindowExA(WS_EX_APPWINDOW, kFormClass, zorvanta::kApplicationTitle,
+    Handle_ = CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Wide(zorvanta::kApplicationTitle).c_str(),
                               WS_POPUP | WS_CLIPCHILDREN, 0, 0, bg.width, bg.height, nullptr, nullptr, instance, this);
     if (!Handle_) return false;
     CreateControls();
@@ -106,8 +110,9 @@ void TForm1::CreateControls() {
         const bool picture = row.kind == Kind::ClosePicture || row.kind == Kind::Preview;
         HFONT font = fonts_[static_cast<std::size_t>(row.font)].get();
         const int width = row.width == kAuto ? gdi::TextSize(font, row.caption).cx : row.width;
-        HWND h = CreateWindowExA(traits.exStyle, traits.windowClass, picture ? nullptr : row.caption, style, row.left,
-                                 row.top, width, row.height, parent,
+        const std::wstring caption = Wide(row.caption);
+        HWND h = CreateWindowExW(traits.exStyle, Wide(traits.windowClass).c_str(), picture ? nullptr : caption.c_str(),
+                                 style, row.left, row.top, width, row.height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
         this->*row.member = h;
         Attach(h);
@@ -134,16 +139,17 @@ void TForm1::CreateToolTip(HWND picture) {
     if (toolTipTried_) return;
     toolTipTried_ = true;
     if (!zorvanta::app::InitSystemCommonControls(ICC_WIN95_CLASSES)) return;
-    toolTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle_, nullptr, instance_, nullptr);
     if (!toolTip_) return;
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;  // also understood by the common controls before version 6
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // also understood by the common controls before version 6
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = Handle_;
     tool.uId = reinterpret_cast<UINT_PTR>(picture);
-    tool.lpszText = const_cast<char*>(RowOf(GetDlgCtrlID(picture))->caption);
-    SendMessageA(toolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    std::wstring text = Wide(RowOf(GetDlgCtrlID(picture))->caption);
+    tool.lpszText = text.data();
+    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 template <typename Fn>
@@ -169,11 +175,6 @@ void TForm1::Show() {
 void TForm1::FormShow() {
     context_ = zorvanta::RunShowStep(zorvanta::win32::ModuleFileName(), services_.profile, services_.registries,
                                      services_.messages, *this);
-    // A path the ANSI calls cannot hold would make an apply change another folder's files, or stop half-way.
-    if (const auto problem = zorvanta::PathProblem(context_, zorvanta::win32::ReadPathForms())) {
-        EnableWindow(Button1, FALSE);
-        services_.messages.Show(*problem, zorvanta::MessageKind::Error);
-    }
 }
 
 void TForm1::Image1MouseMove(WPARAM keys) {
@@ -207,7 +208,7 @@ void TForm1::RadioButton_LOD_45MouseDown() { Explain(Radio::Lod45); }
 
 void TForm1::Explain(Radio radio) {
     const zorvanta::Explanation& e = zorvanta::ExplanationFor(radio);
-    SetWindowTextA(Label_MSG, std::string(e.text).c_str());
+    SetWindowTextW(Label_MSG, Wide(e.text).c_str());
     for (const Row& row : kLayout)
         if (row.kind == Kind::Panel && row.panel != e.panel) ShowWindow(this->*row.member, SW_HIDE);
     LoadPictures(PanelHandle(e.panel));
@@ -227,14 +228,14 @@ void TForm1::LoadPictures(HWND panel) {
 
 // ---- the show step's window part ----
 
-void TForm1::ShowInstallFolder(const std::string& folder) { SetWindowTextA(Label_Path, folder.c_str()); }
+void TForm1::ShowInstallFolder(const std::string& folder) { SetWindowTextW(Label_Path, Wide(folder).c_str()); }
 
 void TForm1::CheckRadio(Radio radio) {
     SendMessageA(RadioHandle(zorvanta::Partner(radio)), BM_SETCHECK, BST_UNCHECKED, 0);
     SendMessageA(RadioHandle(radio), BM_SETCHECK, BST_CHECKED, 0);
 }
 
-void TForm1::ClearExplanation() { SetWindowTextA(Label_MSG, ""); }
+void TForm1::ClearExplanation() { SetWindowTextW(Label_MSG, L""); }
 
 void TForm1::HidePanel(PreviewPanel panel) { ShowWindow(PanelHandle(panel), SW_HIDE); }
 
@@ -365,12 +366,12 @@ TForm1* TForm1::FromHandle(HWND window) {
 
 LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->Handle_ = hwnd;
         self->Attach(hwnd);
     }
     TForm1* self = FromHandle(hwnd);
-    if (!self || !self->Handle_) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!self || !self->Handle_) return DefWindowProcW(hwnd, msg, wParam, lParam);
     return self->HandleMessage(msg, wParam, lParam);
 }
 
@@ -418,7 +419,7 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return DefWindowProcA(Handle_, msg, wParam, lParam);
+    return DefWindowProcW(Handle_, msg, wParam, lParam);
 }
 
 void TForm1::OnPaint() {
@@ -483,11 +484,11 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item, const Row& row) {
     }
 
     // Glyph and caption side by side, centred together; pressed, they shift by one pixel.
-    char caption[64] = {};
-    GetWindowTextA(item.hwndItem, caption, sizeof caption);
+    wchar_t caption[64] = {};
+    GetWindowTextW(item.hwndItem, caption, static_cast<int>(std::size(caption)));
     gdi::Selection font(dc, fonts_[static_cast<std::size_t>(row.font)].get());
     SIZE text{};
-    GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &text);
+    GetTextExtentPoint32W(dc, caption, lstrlenW(caption), &text);
     constexpr int kGlyph = 16, kSpacing = 4;
     const int shift = down ? 1 : 0;
     const int width = item.rcItem.right - item.rcItem.left, height = item.rcItem.bottom - item.rcItem.top;
@@ -497,7 +498,7 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item, const Row& row) {
                              kGlyphTransparent);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    TextOutA(dc, x + kGlyph + kSpacing, (height - text.cy) / 2 + shift, caption, lstrlenA(caption));
+    TextOutW(dc, x + kGlyph + kSpacing, (height - text.cy) / 2 + shift, caption, lstrlenW(caption));
 
     if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
         RECT f = item.rcItem;
@@ -552,7 +553,7 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         default:
             break;
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 // Group boxes, radio buttons and the close picture keep the procedure of their class, with this

@@ -14,10 +14,10 @@ LRESULT CALLBACK SubclassProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPar
     const auto data = reinterpret_cast<DWORD_PTR>(GetPropA(control, kData));
     const WNDPROC original = ControlProc(control);
     const LRESULT result = handler ? handler(control, msg, wParam, lParam, 0, data)
-                                   : CallWindowProcA(original, control, msg, wParam, lParam);
+                                   : CallWindowProcW(original, control, msg, wParam, lParam);
     // The last message: give the control its own procedure back and drop the properties.
     if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         RemovePropA(control, kControlProc);
         RemovePropA(control, kHandler);
         RemovePropA(control, kData);
@@ -29,7 +29,7 @@ LRESULT CALLBACK SubclassProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPar
 
 bool Subclass(HWND control, SubclassHandler handler, DWORD_PTR data) {
     if (!control || !handler || GetPropA(control, kControlProc)) return false;
-    const auto original = GetWindowLongPtrA(control, GWLP_WNDPROC);
+    const auto original = GetWindowLongPtrW(control, GWLP_WNDPROC);
     if (!original || !SetPropA(control, kControlProc, reinterpret_cast<HANDLE>(original)) ||
         !SetPropA(control, kHandler, reinterpret_cast<HANDLE>(handler)) ||
         !SetPropA(control, kData, reinterpret_cast<HANDLE>(data))) {
@@ -38,14 +38,14 @@ bool Subclass(HWND control, SubclassHandler handler, DWORD_PTR data) {
         RemovePropA(control, kData);
         return false;
     }
-    SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc));
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc));
     return true;
 }
 
 LRESULT CallControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
     const WNDPROC original = ControlProc(control);
-    return original ? CallWindowProcA(original, control, msg, wParam, lParam)
-                    : DefWindowProcA(control, msg, wParam, lParam);
+    return original ? CallWindowProcW(original, control, msg, wParam, lParam)
+                    : DefWindowProcW(control, msg, wParam, lParam);
 }
 
 }  // namespace zorvanta::app

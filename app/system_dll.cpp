@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 
 namespace zorvanta::app {
@@ -29,13 +30,13 @@ void RestrictDllSearch() {
 }
 
 HMODULE LoadSystemDll(const char* name) {
-    char folder[MAX_PATH];
-    const UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+    wchar_t folder[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return nullptr;
-    const std::string path = std::string(folder, n) + "\\" + name;
+    const std::wstring path = std::wstring(folder, n) + L"\\" + std::wstring(name, name + std::strlen(name));
     // The DLL's own imports come from the system folder too; without the search flags the
     // altered search order starts in the DLL's folder and never looks in the program's.
-    return LoadLibraryExA(path.c_str(), nullptr,
+    return LoadLibraryExW(path.c_str(), nullptr,
                           HasSearchFlags() ? LOAD_LIBRARY_SEARCH_SYSTEM32 : LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 

@@ -4,10 +4,10 @@
 
 namespace zorvanta {
 namespace texts {
-// "\xFC" is the code-page 1252 "u" with umlaut.
-std::string InvalidDataType(const std::string& v) { return "Ung\xFCltiger Datentyp f\xFCr '" + v + "'"; }
-std::string CannotGetData(const std::string& v) { return "Konnte Daten f\xFCr '" + v + "' nicht holen"; }
-std::string CannotSetData(const std::string& v) { return "Konnte Daten f\xFCr '" + v + "' nicht setzen"; }
+// "\xC3\xBC" is "u" with umlaut in UTF-8, like every text of core.
+std::string InvalidDataType(const std::string& v) { return "Ung\xC3\xBCltiger Datentyp f\xC3\xBCr '" + v + "'"; }
+std::string CannotGetData(const std::string& v) { return "Konnte Daten f\xC3\xBCr '" + v + "' nicht holen"; }
+std::string CannotSetData(const std::string& v) { return "Konnte Daten f\xC3\xBCr '" + v + "' nicht setzen"; }
 std::string CannotWriteFile(const std::string& p) { return "nach " + p + " kann nicht geschrieben werden"; }
 }  // namespace texts
 

@@ -1,6 +1,7 @@
 #pragma once
-// Errors the user sees. Their texts are the window framework's own (German) texts,
-// 8-bit ANSI of the Windows code page, so they are kept byte for byte.
+// Errors the user sees. Their texts are the window framework's own (German) texts, held as
+// UTF-8 like all of core's text and shown through the wide calls, so they read the same on
+// every Windows code page.
 #include <functional>
 #include <stdexcept>
 #include <string>

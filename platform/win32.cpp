@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/install_context.h"
 #include "core/paths.h"
 #include "core/product.h"
+#include "core/profile_read.h"
+#include "core/utf.h"
 
 namespace zorvanta::win32 {
 namespace {
@@ -32,10 +33,8 @@ bool WriteAll(HANDLE h, const std::string& bytes) {
     return FlushFileBuffers(h) != 0;
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
-}
+// The folder part of a full path from FilePath, its last backslash included.
+std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
 
 // A process that still runs, or one this user may not even look at (which may run).
 bool ProcessMayRun(DWORD id) {
@@ -46,18 +45,18 @@ bool ProcessMayRun(DWORD id) {
 
 // Temporary files of ours that a crash or power loss left beside `target`. One that a running
 // instance writes is left alone: its process lives, or its open handle refuses the delete.
-void RemoveLeftovers(const std::string& target) {
-    const std::string folder = FolderOf(target);
-    const std::string name = target.substr(folder.size());
-    WIN32_FIND_DATAA found;
-    const OwnedFind h(FindFirstFileA((target + kTempMarker + "*" + kTempExtension).c_str(), &found));
+void RemoveLeftovers(const std::wstring& target) {
+    const std::wstring folder = FolderOf(target);
+    const std::string name = Utf8(target.substr(folder.size()));
+    WIN32_FIND_DATAW found;
+    const OwnedFind h(FindFirstFileW((target + Wide(kTempMarker) + L"*" + Wide(kTempExtension)).c_str(), &found));
     if (!h) return;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const auto owner = TempOwnerOf(found.cFileName, name);
+        const auto owner = TempOwnerOf(Utf8(found.cFileName), name);
         if (!owner || *owner == GetCurrentProcessId() || ProcessMayRun(*owner)) continue;
-        DeleteFileA((folder + found.cFileName).c_str());
-    } while (FindNextFileA(h.get(), &found));
+        DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(h.get(), &found));
 }
 
 }  // namespace
@@ -74,7 +73,7 @@ KeyOpen Win32Registry::OpenKey(const std::string& path) {
     if (!sub.empty() && sub.back() == '\\') sub.pop_back();  // a closing backslash names no key
     const HKEY base = (fromRoot || !open_) ? root_ : open_.get();
     OwnedKey key;
-    const LONG error = RegOpenKeyExA(base, sub.c_str(), 0, AccessMask(access_), key.put());
+    const LONG error = RegOpenKeyExW(base, Wide(sub).c_str(), 0, AccessMask(access_), key.put());
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {KeyOpenStatus::Missing};
     if (error == ERROR_ACCESS_DENIED) return {KeyOpenStatus::Denied};
     if (error != ERROR_SUCCESS) return {KeyOpenStatus::Failed};
@@ -83,30 +82,32 @@ KeyOpen Win32Registry::OpenKey(const std::string& path) {
 }
 
 bool Win32Registry::HasValue(const std::string& name) {
-    return open_ && RegQueryValueExA(open_.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return open_ && RegQueryValueExW(open_.get(), Wide(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 std::string Win32Registry::ReadString(const std::string& name) {
     if (!open_) return {};
+    const std::wstring wideName = Wide(name);
     DWORD type = 0, size = 0;
-    if (RegQueryValueExA(open_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
+    if (RegQueryValueExW(open_.get(), wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
         return {};
     if (type != REG_SZ && type != REG_EXPAND_SZ) throw AppError(texts::InvalidDataType(name));
-    std::vector<char> data(size);
-    if (RegQueryValueExA(open_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+    std::vector<wchar_t> data(size / sizeof(wchar_t) + 1);
+    if (RegQueryValueExW(open_.get(), wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
         ERROR_SUCCESS)
         throw AppError(texts::CannotGetData(name));
     if (type != REG_SZ && type != REG_EXPAND_SZ) throw AppError(texts::InvalidDataType(name));
     // The stored data need not end in NUL: read by the returned size.
-    std::string text(data.data(), std::min<std::size_t>(size, data.size()));
-    const auto nul = text.find('\0');
-    if (nul != std::string::npos) text.resize(nul);
-    return text;
+    std::wstring text(data.data(), std::min<std::size_t>(size / sizeof(wchar_t), data.size()));
+    const auto nul = text.find(L'\0');
+    if (nul != std::wstring::npos) text.resize(nul);
+    return Utf8(text);
 }
 
 void Win32Registry::WriteString(const std::string& name, const std::string& text) {
-    if (!open_ || RegSetValueExA(open_.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                 static_cast<DWORD>(text.size() + 1)) != ERROR_SUCCESS)
+    const std::wstring data = Wide(text);
+    if (!open_ || RegSetValueExW(open_.get(), Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                                 static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS)
         throw AppError(texts::CannotSetData(name));
 }
 
@@ -116,10 +117,11 @@ std::unique_ptr<Registry> Win32RegistryFactory::Create(KeyAccess access) {
 
 std::string Win32ProfileReader::ReadString(const std::string& path, const std::string& section,
                                            const std::string& key, const std::string& def) {
-    char buffer[2048];
-    const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), def.c_str(), buffer, sizeof buffer,
-                                             path.c_str());
-    return std::string(buffer, n);
+    Win32FileSystem files;
+    const LoadedFile file = files.Load(path);
+    if (file.status != LoadStatus::Loaded) return def;
+    const auto value = ProfileValue(ProfileText(file.bytes, AnsiToUtf16), Utf16FromUtf8(section), Utf16FromUtf8(key));
+    return value ? Utf8FromUtf16(*value) : def;
 }
 
 FileStatus FileStatusOf(DWORD error) {
@@ -149,27 +151,27 @@ FileStatus FailureOf(DWORD error) {
 }  // namespace
 
 FileResult Win32FileSystem::Rename(const std::string& from, const std::string& to) {
-    if (MoveFileA(from.c_str(), to.c_str())) return {FileStatus::Ok};
+    if (MoveFileW(FilePath(from).c_str(), FilePath(to).c_str())) return {FileStatus::Ok};
     return {FailureOf(GetLastError())};
 }
 
 std::optional<std::vector<std::string>> Win32FileSystem::ListFiles(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    const OwnedFind h(FindFirstFileA((folder + "*").c_str(), &found));
+    WIN32_FIND_DATAW found;
+    const OwnedFind h(FindFirstFileW(FilePath(folder + "*").c_str(), &found));
     if (!h) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) return std::vector<std::string>{};
         return std::nullopt;
     }
     std::vector<std::string> names;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
-    } while (FindNextFileA(h.get(), &found));
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(Utf8(found.cFileName));
+    } while (FindNextFileW(h.get(), &found));
     return names;
 }
 
 LoadedFile Win32FileSystem::Load(const std::string& path) {
     LoadedFile file;
-    const OwnedFile h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const OwnedFile h(CreateFileW(FilePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h) {
         const DWORD error = GetLastError();
@@ -200,30 +202,31 @@ LoadedFile Win32FileSystem::Load(const std::string& path) {
 
 FileResult Win32FileSystem::Store(const std::string& path, const std::string& bytes,
                                   const std::optional<std::string>& expected) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring full = FilePath(path);
+    const DWORD attributes = GetFileAttributesW(full.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     // Checked here because a process with administrator rights (or Wine as root) would not be refused.
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return {FileStatus::ReadOnly};
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {FileStatus::Other};
     // Replace the file under the name it is stored with, not the letter case of the path.
-    std::string target = path;
+    std::wstring target = full;
     if (exists) {
-        WIN32_FIND_DATAA found;
-        const OwnedFind h(FindFirstFileA(path.c_str(), &found));
+        WIN32_FIND_DATAW found;
+        const OwnedFind h(FindFirstFileW(full.c_str(), &found));
         if (!h) return {FailureOf(GetLastError())};
-        target = path.substr(0, path.find_last_of("\\/") + 1) + found.cFileName;
+        target = FolderOf(full) + found.cFileName;
     }
 
-    const std::string tempPath = TempPathFor(target, GetCurrentProcessId());
-    if (tempPath.size() >= MAX_PATH) return {FileStatus::Other};
-    const char* temp = tempPath.c_str();
+    const std::wstring tempPath = Wide(TempPathFor(Utf8(target), GetCurrentProcessId()));
+    if (tempPath.size() >= kMaxLongPath) return {FileStatus::Other};
+    const wchar_t* temp = tempPath.c_str();
     // Only beside an existing file: a leftover may be the only copy of one that is gone.
     if (exists) RemoveLeftovers(target);
     FileStatus status = FileStatus::Ok;
     {
         // Not TRUNCATE_EXISTING: in a folder the user may not write, Wine gives a name without
         // making the file, and the open would then say "not found" instead of "access denied".
-        const OwnedFile h(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const OwnedFile h(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!h) status = FailureOf(GetLastError());
         else if (!WriteAll(h.get(), bytes)) status = FailureOf(GetLastError());
     }
@@ -233,7 +236,7 @@ FileResult Win32FileSystem::Store(const std::string& path, const std::string& by
     constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (status == FileStatus::Ok && exists &&
-        !SetFileAttributesA(temp, (attributes & kKept) ? attributes & kKept : FILE_ATTRIBUTE_NORMAL))
+        !SetFileAttributesW(temp, (attributes & kKept) ? attributes & kKept : FILE_ATTRIBUTE_NORMAL))
         status = FailureOf(GetLastError());
     // As late as possible: another program's write since our read must not be overwritten
     // with stale bytes. This narrows the window; only the replace itself is one step.
@@ -245,11 +248,11 @@ FileResult Win32FileSystem::Store(const std::string& path, const std::string& by
                                                                                              : FileStatus::Changed;
     }
     if (status == FileStatus::Ok &&
-        !MoveFileExA(temp, target.c_str(), MOVEFILE_WRITE_THROUGH | (exists ? MOVEFILE_REPLACE_EXISTING : 0)))
+        !MoveFileExW(temp, target.c_str(), MOVEFILE_WRITE_THROUGH | (exists ? MOVEFILE_REPLACE_EXISTING : 0)))
         status = FailureOf(GetLastError());
     if (status != FileStatus::Ok) {
         if (status == FileStatus::Exists) status = FileStatus::Changed;  // created meanwhile
-        DeleteFileA(temp);
+        DeleteFileW(temp);
     }
     return {status};
 }
@@ -261,7 +264,7 @@ int Win32Messages::Box(const std::string& text, UINT flags) {
     const HWND owner = owner_ && IsWindowVisible(owner_) ? owner_ : nullptr;
     flags |= MB_SETFOREGROUND;
     if (!owner) flags |= MB_TASKMODAL | MB_TOPMOST;
-    return MessageBoxA(owner, text.c_str(), kApplicationTitle, flags);
+    return MessageBoxW(owner, Wide(text).c_str(), Wide(kApplicationTitle).c_str(), flags);
 }
 
 void Win32Messages::Show(const std::string& text, MessageKind kind) {
@@ -279,10 +282,10 @@ std::vector<std::string> Win32SystemState::RunningProgramNames() {
     std::vector<std::string> names;
     const OwnedSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return names;
-    PROCESSENTRY32 entry{};
+    PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
-        names.emplace_back(entry.szExeFile);
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
+        names.push_back(Utf8(entry.szExeFile));
     return names;
 }
 
@@ -315,65 +318,19 @@ std::optional<std::string> Win32SystemState::OtherUserName() {
     shellProcess.reset();
     std::vector<BYTE> ownUser = TokenUserOf(GetCurrentProcess());
     if (shellUser.empty() || ownUser.empty() || EqualSid(SidOf(shellUser), SidOf(ownUser))) return std::nullopt;
-    char name[256], domain[256];
-    DWORD nameSize = sizeof name, domainSize = sizeof domain;
+    wchar_t name[256], domain[256];
+    DWORD nameSize = 256, domainSize = 256;
     SID_NAME_USE use;
-    if (!LookupAccountSidA(nullptr, SidOf(ownUser), name, &nameSize, domain, &domainSize, &use))
+    if (!LookupAccountSidW(nullptr, SidOf(ownUser), name, &nameSize, domain, &domainSize, &use))
         return std::string("another user");
-    return std::string(name);
-}
-
-bool AnsiHolds(const std::wstring& text) {
-    if (text.empty()) return true;
-    const int wide = static_cast<int>(text.size());
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return false;
-    std::string ansi(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), wide, ansi.data(), n, nullptr, nullptr);
-    // Back again: "?" and best-fit look-alikes ("\x141" as "L") do not give the same text.
-    const int m = MultiByteToWideChar(CP_ACP, 0, ansi.data(), n, nullptr, 0);
-    if (m <= 0) return false;
-    std::wstring back(static_cast<std::size_t>(m), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), n, back.data(), m);
-    return back == text;
-}
-
-PathForms ReadPathForms() {
-    PathForms forms;
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0) break;
-        if (n < buffer.size()) {
-            std::wstring path(buffer.data(), n);
-            forms.programFolderHeld = AnsiHolds(path.substr(0, path.find_last_of(L"\\:") + 1));
-            break;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    // Where start-up reads it from, in its wide form.
-    OwnedKey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Volatile Environment", 0, KEY_QUERY_VALUE, key.put()) == ERROR_SUCCESS) {
-        DWORD type = 0, size = 0;
-        if (RegQueryValueExW(key.get(), L"APPDATA", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-            (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
-            std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
-            if (RegQueryValueExW(key.get(), L"APPDATA", nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) ==
-                ERROR_SUCCESS) {
-                value.resize(std::min<std::size_t>(size / sizeof(wchar_t), value.size()));
-                if (const auto nul = value.find(L'\0'); nul != std::wstring::npos) value.resize(nul);
-                forms.appDataHeld = AnsiHolds(value);
-            }
-        }
-    }
-    return forms;
+    return Utf8(name);
 }
 
 std::string ModuleFileName() {
-    std::vector<char> buffer(MAX_PATH);
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n < buffer.size()) return std::string(buffer.data(), n);
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n < buffer.size()) return Utf8(ShownPathForm(std::wstring(buffer.data(), n)));
         buffer.resize(buffer.size() * 2);
     }
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/paths.h"
 #include "core/platform.h"
 #include "platform/handles.h"
+#include "platform/wide.h"
 
 namespace zorvanta::win32 {
 
@@ -69,13 +69,7 @@ public:
 // What a failed Windows call means for the pilot.
 FileStatus FileStatusOf(DWORD error);
 
-// Whether text survives the way to the ANSI code page and back unchanged.
-bool AnsiHolds(const std::wstring& text);
-
-// The wide and ANSI forms of the program's folder and of APPDATA compared.
-PathForms ReadPathForms();
-
-// Full path of the running program.
+// Full path of the running program, as a pilot would see it.
 std::string ModuleFileName();
 
 }  // namespace zorvanta::win32

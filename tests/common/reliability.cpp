@@ -392,11 +392,11 @@ ApplyExpectation ExpectApply(const OptionChoices& choices, const SceneryDraw& dr
     switch (stop) {
         case Stop::None: break;
         case Stop::KeyMissing:
-        case Stop::Season: writes = 0; r.error = "Konnte Daten f\xFCr 'Season' nicht setzen"; break;
-        case Stop::Static: writes = 1; r.error = "Konnte Daten f\xFCr 'Static' nicht setzen"; break;
-        case Stop::Lights: writes = 2; r.error = "Konnte Daten f\xFCr 'Lights' nicht setzen"; break;
+        case Stop::Season: writes = 0; r.error = "Konnte Daten f\xC3\xBCr 'Season' nicht setzen"; break;
+        case Stop::Static: writes = 1; r.error = "Konnte Daten f\xC3\xBCr 'Static' nicht setzen"; break;
+        case Stop::Lights: writes = 2; r.error = "Konnte Daten f\xC3\xBCr 'Lights' nicht setzen"; break;
         case Stop::Config: writes = 3; r.error = writeFailed; break;
-        case Stop::Lod85: writes = 3; r.error = "Konnte Daten f\xFCr 'LOD85' nicht setzen"; break;
+        case Stop::Lod85: writes = 3; r.error = "Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen"; break;
     }
     e.stored = storedBefore;
     for (std::size_t i = 0; i < writes; ++i) e.stored[written[i].first] = written[i].second;

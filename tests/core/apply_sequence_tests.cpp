@@ -108,11 +108,11 @@ TEST(ApplySequence, AFailedWriteStopsThereAndKeepsWhatWasDone) {
     const Case cases[] = {
         {"Static",
          {"36 renames", "write Season=early", "12 renames", "write Static failed", "free",
-          "error Konnte Daten f\xFCr 'Static' nicht setzen"}},
+          "error Konnte Daten f\xC3\xBCr 'Static' nicht setzen"}},
         {"LOD85",
          {"36 renames", "write Season=early", "12 renames", "write Static=true", "3 renames", "write Lights=false",
           "load C:\\AppData\\FSX.cfg", "store C:\\AppData\\FSX.cfg", "write LOD85 failed", "free",
-          "error Konnte Daten f\xFCr 'LOD85' nicht setzen"}},
+          "error Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen"}},
     };
     for (const Case& c : cases) {
         ApplyRig rig;
@@ -130,7 +130,7 @@ TEST(ApplySequence, MissingProductKeyStopsBeforeAnyRename) {
     rig.registries.keys.clear();
     EXPECT_EQ(rig.Run(Choose(true, true, true)),
               (std::vector<std::string>{"create read-write", "root HKLM", std::string(kOpenFsx) + " failed", "free",
-                                        "error Konnte Daten f\xFCr 'Season' nicht setzen"}));
+                                        "error Konnte Daten f\xC3\xBCr 'Season' nicht setzen"}));
     EXPECT_EQ(rig.fs.renameCalls, 0);
 }
 
@@ -174,7 +174,7 @@ TEST(ApplyRefusals, SettingsKeyMissingOrReadOnlyStopsBeforeAnyRenameWithAdvice) 
         EXPECT_EQ(rig.result.causes, std::vector<Cause>{c.cause}) << c.name;
         ASSERT_EQ(rig.messages.shown.size(), 1u) << c.name;
         EXPECT_EQ(rig.messages.shown[0].kind, MessageKind::Error) << c.name;
-        EXPECT_EQ(rig.messages.shown[0].text, std::string("Konnte Daten f\xFCr 'Season' nicht setzen.\n") + c.advice)
+        EXPECT_EQ(rig.messages.shown[0].text, std::string("Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\n") + c.advice)
             << c.name;
     }
 }
@@ -375,10 +375,10 @@ TEST(ApplyErrors, TerrainStepErrorStillReportsTheSceneryCheck) {
              r.registries.failing = {"LOD85"};
              r.fs.beforeStore = [](testenv::MemoryFileSystem& fs) { fs.folder.clear(); };
          },
-         true, "Konnte Daten f\xFCr 'LOD85' nicht setzen.\nScenery folder not found: C:\\Z\\Scenery\\"},
+         true, "Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen.\nScenery folder not found: C:\\Z\\Scenery\\"},
         // Before the renames are done nothing is known about them.
         {"Static fails", [](ApplyRig& r) { r.registries.failing = {"Static"}; }, false,
-         "Konnte Daten f\xFCr 'Static' nicht setzen."},
+         "Konnte Daten f\xC3\xBCr 'Static' nicht setzen."},
     };
     for (const Case& c : cases) {
         ApplyRig rig;

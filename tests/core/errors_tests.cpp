@@ -15,17 +15,19 @@ TEST(ErrorReport, FullStopOnlyAfterACharacterAboveIt) {
         {"Ende.", "Ende."},
         {"Fertig!", "Fertig!"},
         {"a/", "a/."},                           // "/" lies just above "."
-        {"f\xFCr 'Season'", "f\xFCr 'Season'"},  // the quote lies below it: no full stop
-        {"f\xFC", "f\xFC."},
+        {"f\xC3\xBCr 'Season'", "f\xC3\xBCr 'Season'"},  // the quote lies below it: no full stop
+        {"f\xC3\xBC", "f\xC3\xBC."},                     // UTF-8: any letter beyond ASCII lies above it
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\xB3" "d\xC5\xBA."},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1\xE4\xBA\xAC."},
         {"", ""},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(ErrorReportText(text), shown) << text;
 }
 
-TEST(ErrorReport, FrameworkTextsAreCodePageBytes) {
-    EXPECT_EQ(texts::InvalidDataType("Season"), "Ung\xFCltiger Datentyp f\xFCr 'Season'");
-    EXPECT_EQ(texts::CannotGetData("LOD85"), "Konnte Daten f\xFCr 'LOD85' nicht holen");
-    EXPECT_EQ(texts::CannotSetData("Lights"), "Konnte Daten f\xFCr 'Lights' nicht setzen");
+TEST(ErrorReport, FrameworkTextsAreUtf8) {
+    EXPECT_EQ(texts::InvalidDataType("Season"), "Ung\xC3\xBCltiger Datentyp f\xC3\xBCr 'Season'");
+    EXPECT_EQ(texts::CannotGetData("LOD85"), "Konnte Daten f\xC3\xBCr 'LOD85' nicht holen");
+    EXPECT_EQ(texts::CannotSetData("Lights"), "Konnte Daten f\xC3\xBCr 'Lights' nicht setzen");
     EXPECT_EQ(texts::CannotWriteFile("C:\\x\\FSX.cfg"), "nach C:\\x\\FSX.cfg kann nicht geschrieben werden");
 }
 
@@ -34,6 +36,6 @@ TEST(ErrorReport, GuardShowsTheErrorAndReturns) {
     RunReportingErrors(messages, [] { throw AppError(texts::CannotSetData("Season")); });
     RunReportingErrors(messages, [] {});
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "Konnte Daten f\xFCr 'Season' nicht setzen.");
+    EXPECT_EQ(messages.shown[0].text, "Konnte Daten f\xC3\xBCr 'Season' nicht setzen.");
     EXPECT_EQ(messages.shown[0].kind, MessageKind::Error);
 }

@@ -185,10 +185,10 @@ TEST(SoakFaultReports, FullText) {
     const Row rows[] = {
         {"product key missing, nothing renamed", {{"AF2_NZWD", Fault::Held}}, {RegistryFault::KeyMissing},
          MessageKind::Error,
-         "Konnte Daten f\xFCr 'Season' nicht setzen.\nThe add-on's settings key for this edition (\"Zorvanta - FSX\") "
+         "Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\nThe add-on's settings key for this edition (\"Zorvanta - FSX\") "
          "is missing: reinstall the add-on."},
         {"Static refused before the lights' renames: no word on the files", {{"AF2_NZWD", Fault::Held}},
-         {RegistryFault::Static}, MessageKind::Error, "Konnte Daten f\xFCr 'Static' nicht setzen."},
+         {RegistryFault::Static}, MessageKind::Error, "Konnte Daten f\xC3\xBCr 'Static' nicht setzen."},
         {"FSX.cfg rewritten by another program after every read, a file held open, one missing",
          {{"AF2_NZWD", Fault::Held}, {"AF2_NZPG", Fault::Missing}},
          {RegistryFault::None, Race::Endless},
@@ -198,7 +198,7 @@ TEST(SoakFaultReports, FullText) {
              inUse + "\nSome scenery files could not be switched:\n1 file missing: AF2_NZPG\n1 file still inactive: AF2_NZWD"},
         {"LOD85 refused, a file under both names", {{"Halley_stat", Fault::Doubled}}, {RegistryFault::Lod85},
          MessageKind::Error,
-         "Konnte Daten f\xFCr 'LOD85' nicht setzen.\nSome scenery files could not be switched:\n1 file present as "
+         "Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen.\nSome scenery files could not be switched:\n1 file present as "
          "both .bgl and .off: Halley_stat"},
         {"FSX.cfg written by another program between our read and our replace, a folder in a file's way",
          {{"McMurdoWilliamsRunway", Fault::Shadowed}},

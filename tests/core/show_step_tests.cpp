@@ -52,8 +52,8 @@ TEST(ShowStep, AFailingReadIsReportedAndStartUpGoesOn) {
     const InstallContext ctx = RunShowStep("C:\\Z\\ZorvantaConfig.exe", profile, registries, messages, window);
 
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[0].text, "Ung\xFCltiger Datentyp f\xFCr 'Static'");
-    EXPECT_EQ(messages.shown[1].text, "Ung\xFCltiger Datentyp f\xFCr 'APPDATA'");
+    EXPECT_EQ(messages.shown[0].text, "Ung\xC3\xBCltiger Datentyp f\xC3\xBCr 'Static'");
+    EXPECT_EQ(messages.shown[1].text, "Ung\xC3\xBCltiger Datentyp f\xC3\xBCr 'APPDATA'");
     EXPECT_EQ(messages.shown[0].kind, MessageKind::Error);
     EXPECT_TRUE(window.choices[Radio::SeasonEarly]);
     EXPECT_TRUE(window.choices[Radio::StaticActivated]);  // the default, not the design state

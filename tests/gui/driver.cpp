@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/control_ids.h"
+#include "platform/wide.h"
 
 namespace gui {
 namespace {
@@ -34,10 +35,14 @@ std::string ClassName(HWND h) {
     return buf;
 }
 
+// Read wide, as the program shows it, and given as UTF-8: the code page does not come in between.
 std::string WindowText(HWND h) {
-    std::vector<char> buf(8192);
-    const LRESULT n = SendTimeout(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()));
-    return std::string(buf.data(), static_cast<std::size_t>(std::max<LRESULT>(n, 0)));
+    std::vector<wchar_t> buf(8192);
+    DWORD_PTR n = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG,
+                             static_cast<UINT>(Scaled(kSendTimeoutMs)), &n))
+        n = 0;
+    return zorvanta::win32::Utf8(std::wstring_view(buf.data(), static_cast<std::size_t>(n)));
 }
 
 // The first visible top-level window of the process with this class, or null.
@@ -187,15 +192,17 @@ Installation::Installation(std::optional<std::string> edition, const std::string
 // ---- App ----
 
 App::App(const std::string& program, const std::string& workingFolder) {
-    STARTUPINFOA si{};
+    // Paths in UTF-8: a folder name may hold any letter.
+    STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    std::string cmdline = "\"" + program + "\"";
+    const std::wstring path = zorvanta::win32::Wide(program);
+    std::wstring cmdline = L"\"" + path + L"\"";
     // Started from another folder: the program must find its files by its own path.
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    const char* folder = workingFolder.empty() ? temp : workingFolder.c_str();
-    if (!CreateProcessA(program.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi))
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = workingFolder.empty() ? std::wstring(temp) : zorvanta::win32::Wide(workingFolder);
+    if (!CreateProcessW(path.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
         return;
     process_ = testenv::OwnProcess(pi);
     pid_ = pi.dwProcessId;

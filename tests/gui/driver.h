@@ -99,7 +99,7 @@ struct Rect {
 class App {
 public:
     // Starts the program and waits for its main window or for a message box; the working
-    // folder is the temp folder unless given.
+    // folder is the temp folder unless given. Paths in UTF-8.
     explicit App(const std::string& program, const std::string& workingFolder = "");
     ~App();  // ends the program if it still runs
     App(const App&) = delete;

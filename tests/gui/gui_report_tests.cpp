@@ -2,14 +2,19 @@
 // inside a 768-pixel-high screen, whatever the Scenery folder holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/control_ids.h"
+#include "common/net_effect_table.h"
 #include "driver.h"
+#include "platform/wide.h"
 
 namespace {
 
@@ -90,66 +95,151 @@ TEST(Report, GroupedSceneryReportStaysWellInsideA768PixelScreen) {
     }
 }
 
-// A visible top-level window of a class in a process.
-HWND TopLevelOf(DWORD pid, const char* className) {
-    for (HWND h : testenv::TopLevelWindows(pid)) {
-        char cls[64] = {};
-        GetClassNameA(h, cls, sizeof cls);
-        if (IsWindowVisible(h) && std::string(cls) == className) return h;
-    }
-    return nullptr;
+using testenv::WideOf;
+
+std::string Utf8(const std::wstring& text) { return zorvanta::win32::Utf8(text); }
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+// Each of the 47 files as the written table says, in a folder of any name and depth (letter
+// case aside: the start's).
+void ExpectSceneryAsChosen(const std::wstring& scenery, const zorvanta::OptionChoices& choices) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE h = FindFirstFileW((L"\\\\?\\" + scenery + L"*").c_str(), &found);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(Lower(Utf8(found.cFileName)));
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    EXPECT_EQ(names.size(), 47u);
+    for (std::string_view base : testenv::TableBaseNames()) {
+        const auto active = testenv::TableActiveAfter(base, choices);
+        if (!active) continue;
+        const std::string name = Lower(std::string(base) + (*active ? ".bgl" : ".off"));
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+}
 
-// Started from a folder whose ANSI form is a look-alike of another installation's folder: the
-// program says so before anything is touched and Apply stays off.
-TEST(StartupPaths, AFolderNameOutsideTheCodePageSwitchesApplyOff) {
+// Started from a folder whose name mixes letters of the code page and beyond it, and whose
+// ANSI form is a look-alike of another installation's folder: the program shows the folder as
+// it is named, applies there, and leaves the look-alike alone.
+TEST(StartupPaths, AFolderNameOutsideTheCodePageIsUsedAsItIs) {
     // Wine takes the ANSI code page from the locale, which scripts/lib.sh sets (LC_ALL).
-    ASSERT_EQ(GetACP(), 1252u) << "the names here are chosen for the Western code page";
+    ASSERT_EQ(GetACP(), 1252u) << "the look-alike is chosen for the Western code page";
     gui::MouseMove(0, 0);
-    Installation source("FSX");
+    Installation inst("FSX");
+    ProductKey key(inst.EditionText(), {});
     testenv::TempFolder parent("paths");
-    const std::wstring polish = Wide(parent.path()) + L"\x141\xF3" L"d\x17A\\";  // best fit "L\xF3dz"
-    ASSERT_TRUE(CreateDirectoryW(polish.c_str(), nullptr));
-    const std::wstring program = polish + L"ZorvantaConfig.exe";
-    ASSERT_TRUE(CopyFileW(Wide(source.Program()).c_str(), program.c_str(), FALSE));
-    const std::string lookAlike = parent.path() + "L\xF3" "dz\\";
+    // u umlaut and e acute are in code page 1252; o double acute, L stroke and z acute are not.
+    const std::wstring mixed = WideOf(parent.path()) + L"Z\xFCrich \xE9t\xE9 \x151\\";
+    ASSERT_TRUE(CreateDirectoryW(mixed.c_str(), nullptr));
+    const std::wstring polish = mixed + L"\x141\xF3" L"d\x17A\\";  // best fit "L\xF3" "dz"
+    std::wstring from = WideOf(inst.Folder());
+    from.pop_back();
+    const testenv::MovedFolder renamed(from, polish.substr(0, polish.size() - 1));
+    ASSERT_TRUE(renamed.moved()) << GetLastError();
+    const std::string lookAlike = parent.path() + "Z\xFCrich \xE9t\xE9 o\\L\xF3" "dz\\";
+    char ansi[MAX_PATH] = {};
+    WideCharToMultiByte(CP_ACP, 0, polish.c_str(), -1, ansi, sizeof ansi, nullptr, nullptr);
+    ASSERT_EQ(std::string(ansi), lookAlike) << "the ANSI calls would name the look-alike";
+    ASSERT_TRUE(CreateDirectoryA((parent.path() + "Z\xFCrich \xE9t\xE9 o").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(lookAlike.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((lookAlike + "Scenery").c_str(), nullptr));
     testenv::WriteBytes(lookAlike + "config.ini", "[General]\r\nVersion=FSX\r\n");
+    testenv::WriteBytes(lookAlike + "Scenery\\AF2_NZWD.bgl", "look-alike");
 
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::wstring cmdline = L"\"" + program + L"\"";
-    ASSERT_TRUE(CreateProcessW(program.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               Wide(parent.path()).c_str(), &si, &pi));
-    zorvanta::win32::OwnedHandle process = testenv::OwnProcess(pi);
-    HWND box = nullptr;
-    EXPECT_TRUE(gui::WaitUntil([&] { return (box = TopLevelOf(pi.dwProcessId, "#32770")) != nullptr; }, 10000));
-    if (box) {
-        const gui::BoxContents contents = gui::ReadBox(box);
-        EXPECT_EQ(contents.text.rfind("The name of the add-on's folder holds characters that this program cannot use", 0),
-                  0u)
-            << contents.text;
-        EXPECT_NE(contents.text.find("Apply is switched off"), std::string::npos);
-        EXPECT_TRUE(gui::ShowsStopIcon(contents));
-        PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    App app(Utf8(polish) + "ZorvantaConfig.exe");
+    ASSERT_TRUE(app.Main(10000));
+    EXPECT_FALSE(app.HasMessageBox());
+    EXPECT_EQ(app.Text(IDC_LABEL_PATH), Utf8(polish));
+    EXPECT_TRUE(app.Enabled(IDC_BUTTON1));
+    const zorvanta::OptionChoices choices = app.Choices();
+    const HWND box = app.Apply();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(gui::ReadBox(box).text, "Change settings successful!");
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+
+    ExpectSceneryAsChosen(polish + L"Scenery\\", choices);
+    EXPECT_EQ(testenv::ReadValue(HKEY_LOCAL_MACHINE, testenv::ProductKey("FSX"), "Season"),
+              std::make_pair(DWORD{REG_SZ}, std::string("early\0", 6)));  // no stored value: the default
+    // The look-alike installation was not touched.
+    EXPECT_EQ(testenv::FileNames(lookAlike), (std::vector<std::string>{"config.ini"}));
+    EXPECT_EQ(testenv::FileNames(lookAlike + "Scenery\\"), std::vector<std::string>{"AF2_NZWD.bgl"});
+    EXPECT_EQ(testenv::ReadBytes(lookAlike + "Scenery\\AF2_NZWD.bgl"), "look-alike");
+}
+
+// A pilot's deep folder: the program's own path stays under 260 characters (Windows and Wine
+// start it), while the scenery files' paths and FSX.cfg's temporary file's pass that.
+TEST(StartupPaths, ADeepFolderIsAppliedEndToEnd) {
+    gui::MouseMove(0, 0);
+    Installation inst("FSX");
+    ProductKey key(inst.EditionText(), {});
+    testenv::TempFolder parent("deep");
+    const std::wstring name = L"\x141\xF3" L"d\x17A \x6771\x4EAC\\";
+    const std::wstring exe = L"ZorvantaConfig.exe";
+    const std::wstring addOn = testenv::DeepFolder(WideOf(parent.path()) + L"a\\", 256 - exe.size() - name.size()) + name;
+    const std::wstring program = addOn + exe;
+    std::size_t longest = 0;
+    for (std::string_view base : testenv::TableBaseNames()) longest = std::max(longest, base.size());
+    ASSERT_LT(program.size(), 260u);
+    ASSERT_GT(addOn.size() + std::string("Scenery\\").size() + longest + 4, 260u);
+    std::wstring from = WideOf(inst.Folder());
+    from.pop_back();
+    const testenv::MovedFolder renamed(from, addOn.substr(0, addOn.size() - 1));
+    ASSERT_TRUE(renamed.moved()) << GetLastError();
+
+    const std::wstring roaming = testenv::DeepFolder(WideOf(parent.path()) + L"r\\", 220) + L"J\xFCrgen \x151";
+    const std::wstring cfgFolder = roaming + L"\\Microsoft\\FSX\\";
+    ASSERT_GT(cfgFolder.size() + std::string("FSX.cfg.ZorvantaConfig-4242.tmp").size(), 260u);
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + roaming).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + roaming + L"\\Microsoft").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + cfgFolder).c_str(), nullptr));
+    const std::string cfg = "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n";
+    {
+        const zorvanta::win32::OwnedFile f(CreateFileW((L"\\\\?\\" + cfgFolder + L"FSX.cfg").c_str(), GENERIC_WRITE, 0,
+                                                      nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(f);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(f.get(), cfg.data(), static_cast<DWORD>(cfg.size()), &written, nullptr));
     }
-    HWND main = nullptr;
-    EXPECT_TRUE(gui::WaitUntil([&] { return (main = TopLevelOf(pi.dwProcessId, "TForm1")) != nullptr; }, 10000));
-    if (main) {
-        const HWND apply = testenv::DescendantById(main, IDC_BUTTON1);
-        ASSERT_TRUE(apply);
-        EXPECT_FALSE(IsWindowEnabled(apply)) << "Apply must stay off";
+    testenv::AppDataOverride appData(std::nullopt);  // put back afterwards
+    {
+        zorvanta::win32::OwnedKey env;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Volatile Environment", 0, KEY_SET_VALUE, env.put()), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(env.get(), L"APPDATA", 0, REG_SZ, reinterpret_cast<const BYTE*>(roaming.c_str()),
+                                 static_cast<DWORD>((roaming.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
     }
-    TerminateProcess(process.get(), 1);
-    WaitForSingleObject(process.get(), 5000);
-    process.reset();
-    // The look-alike installation was only read.
-    EXPECT_EQ(testenv::FileNames(lookAlike), std::vector<std::string>{"config.ini"});
-    DeleteFileW(program.c_str());
-    RemoveDirectoryW(polish.c_str());
+
+    App app(Utf8(program));
+    ASSERT_TRUE(app.Main(10000));
+    EXPECT_FALSE(app.HasMessageBox());
+    EXPECT_EQ(app.Text(IDC_LABEL_PATH), Utf8(addOn));
+    app.PostPress(IDC_RADIO_LOD_85, 1);
+    app.Settle();
+    const zorvanta::OptionChoices choices = app.Choices();
+    ASSERT_TRUE(choices.checked[static_cast<std::size_t>(zorvanta::Radio::Lod85)]);
+    const HWND box = app.Apply();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(gui::ReadBox(box).text, "Change settings successful!");
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+
+    ExpectSceneryAsChosen(addOn + L"Scenery\\", choices);
+    EXPECT_EQ(testenv::ReadValue(HKEY_LOCAL_MACHINE, testenv::ProductKey("FSX"), "LOD85"),
+              std::make_pair(DWORD{REG_SZ}, std::string("true\0", 5)));
+    const zorvanta::win32::OwnedFile f(CreateFileW((L"\\\\?\\" + cfgFolder + L"FSX.cfg").c_str(), GENERIC_READ, 0,
+                                                  nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(f);
+    char bytes[256] = {};
+    DWORD got = 0;
+    ReadFile(f.get(), bytes, sizeof bytes, &got, nullptr);
+    EXPECT_EQ(std::string(bytes, got), "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n");
 }
 
 }  // namespace

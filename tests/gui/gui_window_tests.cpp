@@ -513,12 +513,12 @@ TEST(StartUp, NonTextStoredValueIsReportedThenTheWindowOpensWithTheDefault) {
           {"Static", REG_SZ, "false"},
           {"Lights", REG_SZ, "true"},
           {"LOD85", REG_SZ, "true"}},
-         "Ung\xFCltiger Datentyp f\xFCr 'Season'",
+         "Ung\xC3\xBCltiger Datentyp f\xC3\xBCr 'Season'",
          gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
         {"FSX",
          "Lights",
          {{"Season", REG_SZ, "late"}, {"Lights", REG_BINARY, "true"}},
-         "Ung\xFCltiger Datentyp f\xFCr 'Lights'",
+         "Ung\xC3\xBCltiger Datentyp f\xC3\xBCr 'Lights'",
          gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff, Radio::Lod45})},
     };
     gui::MouseMove(0, 0);
@@ -598,7 +598,7 @@ TEST(StartUp, ErrorReportWhileTheWindowIsHiddenComesUpInFrontWithATaskbarButton)
     ASSERT_TRUE(box) << "no error report";
     WindowInFront::Pump();
     gui::Screenshot("error-report-in-front");
-    EXPECT_EQ(gui::Hex(gui::ReadBox(box).text), gui::Hex("Ung\xFCltiger Datentyp f\xFCr 'Season'"));
+    EXPECT_EQ(gui::Hex(gui::ReadBox(box).text), gui::Hex("Ung\xC3\xBCltiger Datentyp f\xC3\xBCr 'Season'"));
     // The taskbar shows a visible window that has no owner and is no tool window: an owned
     // box's button would be its hidden owner's, which has none.
     EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr) << "owned by the hidden window";
@@ -723,7 +723,7 @@ TEST(Apply, WithoutTheProductKeyReportsTheFailedWriteAndWorksOn) {
     const gui::BoxContents contents = gui::ReadBox(box);
     EXPECT_EQ(contents.caption, gui::kTitle);
     // The framework's text first, then what the pilot can do about it.
-    EXPECT_EQ(gui::Hex(contents.text), gui::Hex("Konnte Daten f\xFCr 'Season' nicht setzen.\n"
+    EXPECT_EQ(gui::Hex(contents.text), gui::Hex("Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\n"
                                                 "The add-on's settings key for this edition (\"Zorvanta - GUI test "
                                                 "edition without key\") is missing: reinstall the add-on."));
     EXPECT_TRUE(gui::ShowsStopIcon(contents)) << "a stop icon";

@@ -44,25 +44,59 @@ TempFolder::TempFolder(const std::string& tag) {
 
 TempFolder::~TempFolder() { RemoveTree(path_); }
 
+namespace {
+
+// Wide and prefixed, so that names beyond the code page and deep folders go too.
+void RemoveTreeW(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+        return;
+    }
+    WIN32_FIND_DATAW found;
+    // Closed before the folder's removal.
+    if (const OwnedFind h(FindFirstFileW((path + L"\\*").c_str(), &found)); h) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") RemoveTreeW(path + L"\\" + name);
+        } while (FindNextFileW(h.get(), &found));
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+
 void RemoveTree(const std::string& path) {
     std::string folder = path;
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    const DWORD attributes = GetFileAttributesA(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(folder.c_str());
-        return;
+    if (folder.size() < 3 || folder[1] != ':') return;  // only full drive paths, as the tests make them
+    const int n = MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), wide.data(), n);
+    RemoveTreeW(L"\\\\?\\" + wide);
+}
+
+std::wstring WideOf(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+std::wstring DeepFolder(std::wstring base, std::size_t length) {
+    CreateDirectoryW((L"\\\\?\\" + base).c_str(), nullptr);
+    while (base.size() < length) {
+        base += std::wstring(std::min<std::size_t>(50, length - base.size() + 1), L'n') + L"\\";
+        CreateDirectoryW((L"\\\\?\\" + base).c_str(), nullptr);
     }
-    WIN32_FIND_DATAA found;
-    // Closed before the folder's removal.
-    if (const OwnedFind h(FindFirstFileA((folder + "\\*").c_str(), &found)); h) {
-        do {
-            const std::string name = found.cFileName;
-            if (name != "." && name != "..") RemoveTree(folder + "\\" + name);
-        } while (FindNextFileA(h.get(), &found));
-    }
-    RemoveDirectoryA(folder.c_str());
+    return base;
+}
+
+MovedFolder::MovedFolder(const std::wstring& from, const std::wstring& to)
+    : from_(L"\\\\?\\" + from), to_(L"\\\\?\\" + to) {
+    moved_ = MoveFileW(from_.c_str(), to_.c_str()) != 0;
+}
+
+void MovedFolder::Back() {
+    if (moved_) MoveFileW(to_.c_str(), from_.c_str());
+    moved_ = false;
 }
 
 bool TryWriteBytes(const std::string& path, const std::string& bytes) {

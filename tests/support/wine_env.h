@@ -39,6 +39,28 @@ zorvanta::win32::OwnedFile HoldOpen(const std::string& path, DWORD share);
 std::vector<std::string> FileNames(const std::string& folder);
 void RemoveTree(const std::string& path);
 
+// Paths beyond the code page and past 260 characters, for the wide calls (made and moved
+// through the long-path form).
+std::wstring WideOf(const std::string& ascii);  // a path the ANSI helpers gave, ASCII only
+// Folders nested below `base` (made when missing; ends in a backslash) until the path has at
+// least `length` characters, at most two more; ends in a backslash.
+std::wstring DeepFolder(std::wstring base, std::size_t length);
+// A folder moved to another full path for a while and back at the end, so that the helpers
+// that name it in ASCII can check and remove it afterwards. Neither path ends in a backslash.
+class MovedFolder {
+public:
+    MovedFolder(const std::wstring& from, const std::wstring& to);
+    ~MovedFolder() { Back(); }
+    MovedFolder(const MovedFolder&) = delete;
+    MovedFolder& operator=(const MovedFolder&) = delete;
+    bool moved() const { return moved_; }
+    void Back();
+
+private:
+    std::wstring from_, to_;
+    bool moved_ = false;
+};
+
 // Windows of other code found by enumeration: the top-level windows of a process, and the
 // descendant of a window with a control ID (null when there is none).
 std::vector<HWND> TopLevelWindows(DWORD pid);

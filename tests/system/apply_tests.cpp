@@ -1,6 +1,7 @@
 // The apply sequence end to end under Wine: real registry, real files, real FSX.cfg.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -281,7 +282,7 @@ TEST(Apply, MissingProductKeyChangesNothing) {
     rig.inst.PutRandomScenery(random);
     testenv::WriteBytes(rig.cfg(), kCfg);
     const auto before = rig.inst.SceneryState();
-    EXPECT_EQ(rig.Apply(Choose(true, true, true, true)), "Konnte Daten f\xFCr 'Season' nicht setzen");
+    EXPECT_EQ(rig.Apply(Choose(true, true, true, true)), "Konnte Daten f\xC3\xBCr 'Season' nicht setzen");
     EXPECT_EQ(rig.inst.SceneryState(), before);
     EXPECT_EQ(testenv::ReadBytes(rig.cfg()), kCfg);
     EXPECT_FALSE(testenv::KeyExists(HKEY_LOCAL_MACHINE, testenv::ProductKey("FSX")));
@@ -444,4 +445,96 @@ TEST(Apply, FsxCfgChangedMeanwhileKeepsTheOtherWriteAndAddsOurs) {
     expected.replace(expected.find("4.500000"), 8, "8.500000");
     EXPECT_EQ(testenv::ReadBytes(rig.cfg()), expected);
     EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
+}
+
+namespace {
+
+void SetAppData(const std::wstring& folder) {
+    win32::OwnedKey key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Volatile Environment", 0, KEY_SET_VALUE, key.put()), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key.get(), L"APPDATA", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                             static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+}  // namespace
+
+// The add-on's folder and APPDATA under names with letters inside and outside the code page,
+// and deep enough that the scenery files' and FSX.cfg's temporary file's paths pass 260
+// characters: start-up finds both as they are named, and an apply switches all 47 files,
+// stores the four values and edits FSX.cfg there.
+TEST(Apply, AnyLettersAndDeepFoldersEndToEnd) {
+    struct Case {
+        const char* name;
+        std::wstring folder;   // the add-on's folder's name
+        std::wstring appData;  // the application-data folder's name
+        std::size_t depth;     // the least length of the path that holds both; 0: not deepened
+    };
+    const Case cases[] = {
+        {"plain", L"Zorvanta", L"Roaming", 0},
+        {"u umlaut, e acute: in the code page", L"Fl\xFCge \xE9t\xE9", L"J\xFCrgen", 0},
+        {"L stroke, o double acute: beyond it", L"\x141\xF3" L"d\x17A", L"\x141ukasz \x151", 0},
+        {"CJK", L"\x6771\x4EAC", L"\x7530\x4E2D", 0},
+        {"all mixed", L"Z\xFC\x72ich \xE9 \x141 \x151 \x6771", L"\x141ukasz \xE9 \x6771", 0},
+        {"deep, plain", L"Zorvanta", L"Roaming", 240},
+        {"deep and mixed", L"\x141\xF3" L"d\x17A \x6771\x4EAC", L"J\xFCrgen \x151", 250},
+    };
+    std::mt19937 random(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.inst.PutRandomScenery(random);
+        testenv::TempFolder parent("names");
+        const std::wstring base = c.depth ? testenv::DeepFolder(testenv::WideOf(parent.path()), c.depth)
+                                         : testenv::WideOf(parent.path());
+        const std::wstring folder = base + c.folder + L"\\";
+        const std::wstring appData = base + c.appData;
+        std::wstring installed = testenv::WideOf(rig.inst.folder()), roaming = testenv::WideOf(rig.appData.path());
+        installed.pop_back();
+        roaming.pop_back();
+        testenv::MovedFolder movedInstall(installed, folder.substr(0, folder.size() - 1));
+        testenv::MovedFolder movedAppData(roaming, appData);
+        ASSERT_TRUE(movedInstall.moved() && movedAppData.moved()) << GetLastError();
+        SetAppData(appData);
+        const std::string cfgPath = win32::Utf8(appData) + "\\Microsoft\\FSX\\FSX.cfg";
+        {
+            const win32::OwnedFile h(CreateFileW(win32::FilePath(cfgPath).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                 CREATE_ALWAYS, 0, nullptr));
+            ASSERT_TRUE(h);
+            DWORD written = 0;
+            ASSERT_TRUE(WriteFile(h.get(), kCfg, sizeof kCfg - 1, &written, nullptr));
+        }
+        if (c.depth) {
+            EXPECT_GT(folder.size() + std::string("Scenery\\AF2_NZWD.off").size(), 260u);
+            EXPECT_GT(appData.size() + std::string("\\Microsoft\\FSX\\FSX.cfg.ZorvantaConfig-1.tmp").size(), 260u);
+        }
+
+        win32::Win32ProfileReader profile;
+        testenv::RecordingWindow window;
+        const InstallContext ctx =
+            RunShowStep(win32::Utf8(folder) + "ZorvantaConfig.exe", profile, rig.registries, rig.messages, window);
+        EXPECT_EQ(ctx.installFolder, win32::Utf8(folder));
+        EXPECT_EQ(window.folderText, win32::Utf8(folder));
+        EXPECT_EQ(ctx.editionText, "FSX");
+        EXPECT_EQ(ctx.simConfigPath, cfgPath);
+        ASSERT_TRUE(rig.messages.shown.empty()) << rig.messages.shown[0].text;
+
+        const OptionChoices choices = Choose(true, false, true, true);
+        rig.ctx = ctx;
+        EXPECT_EQ(rig.Apply(choices), "");
+        EXPECT_EQ(rig.LastReport(), "Change settings successful!");
+
+        // Back to their ASCII names for the checks.
+        movedInstall.Back();
+        movedAppData.Back();
+        EXPECT_EQ(testenv::NetEffectMismatches(rig.inst.SceneryState(), choices), "");
+        EXPECT_EQ(rig.Value("Season"), Sz("early"));
+        EXPECT_EQ(rig.Value("Static"), Sz("false"));
+        EXPECT_EQ(rig.Value("Lights"), Sz("true"));
+        EXPECT_EQ(rig.Value("LOD85"), Sz("true"));
+        std::string expected = kCfg;
+        expected.replace(expected.find("4.500000"), 8, "8.500000");
+        EXPECT_EQ(testenv::ReadBytes(rig.cfg()), expected);
+        EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
+    }
 }

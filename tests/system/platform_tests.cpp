@@ -4,11 +4,14 @@
 
 #include "core/apply.h"
 #include "core/errors.h"
+#include "core/paths.h"
 #include "platform/handles.h"
 #include "platform/win32.h"
 #include "support/wine_env.h"
 
 #include <tlhelp32.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,7 +31,7 @@ using zorvanta::win32::Win32Registry;
 using namespace testenv;
 
 const std::string kBase = "SOFTWARE\\trevalix\\zvt-platform";
-const std::string kInvalidType = "Ung\xFCltiger Datentyp f\xFCr '";
+const std::string kInvalidType = "Ung\xC3\xBCltiger Datentyp f\xC3\xBCr '";
 
 // What a read gives: the text, or the error's text after "throws ".
 std::string ReadOutcome(Win32Registry& reg, const std::string& name) {
@@ -95,7 +98,7 @@ TEST_F(RegistryPaths, SetRootClosesTheOpenKey) {
     reg_.SetRoot(RootKey::LocalMachine);
     EXPECT_FALSE(reg_.HasValue("Id"));
     EXPECT_EQ(reg_.ReadString("Id"), "");
-    EXPECT_EQ(WriteOutcome(reg_, "Id", "x"), "throws Konnte Daten f\xFCr 'Id' nicht setzen");
+    EXPECT_EQ(WriteOutcome(reg_, "Id", "x"), "throws Konnte Daten f\xC3\xBCr 'Id' nicht setzen");
     EXPECT_FALSE(reg_.OpenKey("A"));  // relative again to the root
     EXPECT_EQ(a_.Get("Id")->second, std::string("A\0", 2));
 }
@@ -155,7 +158,7 @@ TEST(RegistryRead, ValueTypesAndData) {
         {"EmbeddedNul", REG_SZ, std::string("ab\0cd\0", 6), "ab"},
         {"OnlyNul", REG_SZ, std::string("\0", 1), ""},
         {"NoData", REG_SZ, "", ""},
-        {"Ansi", REG_SZ, std::string("Gr\xFC\xDF\0", 5), "Gr\xFC\xDF"},
+        {"Ansi", REG_SZ, std::string("Gr\xFC\xDF\0", 5), "Gr\xC3\xBC\xC3\x9F"},  // stored through the code page
         {"Dword", REG_DWORD, std::string(reinterpret_cast<const char*>(&one), 4), "throws " + kInvalidType + "Dword'"},
         {"Qword", REG_QWORD, std::string(reinterpret_cast<const char*>(&big), 8), "throws " + kInvalidType + "Qword'"},
         {"Binary", REG_BINARY, "late", "throws " + kInvalidType + "Binary'"},
@@ -192,7 +195,7 @@ TEST(RegistryRead, NoOpenKeyMeansNoValuesNotTheRootsValues) {
     EXPECT_EQ(ReadOutcome(reg, RootValue::kName), "");
     EXPECT_FALSE(reg.HasValue(RootValue::kName));
     EXPECT_EQ(WriteOutcome(reg, RootValue::kName, "x"),
-              std::string("throws Konnte Daten f\xFCr '") + RootValue::kName + "' nicht setzen");
+              std::string("throws Konnte Daten f\xC3\xBCr '") + RootValue::kName + "' nicht setzen");
     reg.SetRoot(RootKey::LocalMachine);
     EXPECT_FALSE(reg.OpenKey("\\" + kBase + "-missing"));
     EXPECT_EQ(ReadOutcome(reg, "Season"), "");
@@ -219,11 +222,24 @@ TEST(RegistryWrite, StoresRegSzWithItsNulAndReplacesOtherTypes) {
 
     reg.WriteString("Season", "late");
     reg.WriteString("Static", "");
-    reg.WriteString("Lights", "f\xFCr");
+    reg.WriteString("Lights", "f\xC3\xBCr");
+    reg.WriteString("LOD85", "\xC5\x81\xE6\x9D\xB1");
+    // Read back through the code page, as the ANSI calls stored it before: the same data.
     EXPECT_EQ(key.Get("Season"), std::make_pair(DWORD{REG_SZ}, std::string("late\0", 5)));
     EXPECT_EQ(key.Get("Static"), std::make_pair(DWORD{REG_SZ}, std::string("\0", 1)));
     EXPECT_EQ(key.Get("Lights"), std::make_pair(DWORD{REG_SZ}, std::string("f\xFCr\0", 4)));
-    EXPECT_EQ(reg.ReadString("Lights"), "f\xFCr");
+    EXPECT_EQ(reg.ReadString("Lights"), "f\xC3\xBCr");
+    // Beyond the code page: the letters themselves, in UTF-16 with the closing NUL.
+    OwnedKey raw;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\trevalix\\zvt-platform", 0, KEY_READ | KEY_WOW64_32KEY,
+                            raw.put()),
+              ERROR_SUCCESS);
+    BYTE data[16] = {};
+    DWORD type = 0, size = sizeof data;
+    ASSERT_EQ(RegQueryValueExW(raw.get(), L"LOD85", nullptr, &type, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD{REG_SZ});
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), std::string("\x41\x01\x71\x67\0\0", 6));
+    EXPECT_EQ(reg.ReadString("LOD85"), "\xC5\x81\xE6\x9D\xB1");
 }
 
 // Windows refuses a write through a handle opened for reading, as the installer's key refuses a
@@ -235,18 +251,18 @@ TEST(RegistryWrite, FailsThroughAKeyOpenedForReading) {
     reg.SetRoot(RootKey::LocalMachine);
     ASSERT_TRUE(reg.OpenKey("\\" + kBase + "-read\\"));
     EXPECT_EQ(reg.ReadString("Season"), "early");
-    EXPECT_EQ(WriteOutcome(reg, "Season", "late"), "throws Konnte Daten f\xFCr 'Season' nicht setzen");
+    EXPECT_EQ(WriteOutcome(reg, "Season", "late"), "throws Konnte Daten f\xC3\xBCr 'Season' nicht setzen");
     EXPECT_EQ(key.Get("Season")->second, std::string("early\0", 6));
 }
 
 TEST(RegistryWrite, FailsWithoutAnOpenKey) {
     Win32Registry fresh{KeyAccess::ReadWrite};
-    EXPECT_EQ(WriteOutcome(fresh, "Season", "early"), "throws Konnte Daten f\xFCr 'Season' nicht setzen");
+    EXPECT_EQ(WriteOutcome(fresh, "Season", "early"), "throws Konnte Daten f\xC3\xBCr 'Season' nicht setzen");
 
     Win32Registry failedOpen{KeyAccess::ReadWrite};
     failedOpen.SetRoot(RootKey::LocalMachine);
     EXPECT_FALSE(failedOpen.OpenKey("\\" + kBase + "-missing\\"));
-    EXPECT_EQ(WriteOutcome(failedOpen, "LOD85", "true"), "throws Konnte Daten f\xFCr 'LOD85' nicht setzen");
+    EXPECT_EQ(WriteOutcome(failedOpen, "LOD85", "true"), "throws Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen");
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kBase + "-missing"));
 }
 
@@ -460,43 +476,181 @@ TEST_F(Files, StoreWritesItsTemporaryFileUnderOurName) {
     EXPECT_THAT(FileNames(folder_.path()), ElementsAre("FSX.cfg"));
 }
 
-// Characters outside the ANSI code page become "?" or a best-fit look-alike, which may name
-// another folder that exists.
-TEST(AnsiPaths, NamesOutsideTheCodePageAreNotHeld) {
-    // Wine takes the ANSI code page from the locale, which scripts/lib.sh sets (LC_ALL).
-    ASSERT_EQ(GetACP(), 1252u) << "the names here are chosen for the Western code page";
+// ---------------------------------------------------------------- wide paths
+
+TEST(LongPaths, EveryFullPathTakesThePrefixThatLiftsTheLimit) {
+    using zorvanta::win32::LongPathForm;
+    using zorvanta::win32::ShownPathForm;
+    // A drive path of exactly `length` characters.
+    const auto ofLength = [](std::size_t length) { return L"C:\\" + std::wstring(length - 3, L'a'); };
     struct Case {
-        const wchar_t* path;
-        bool held;
+        const char* name;
+        std::wstring path;
+        std::wstring longForm;
     };
     const Case cases[] = {
-        {L"C:\\Flight\\Zorvanta\\", true},
-        {L"C:\\Fl\xFC" L"ge\\\x152uvre\\", true},        // u umlaut and OE are in code page 1252
-        {L"C:\\\x141\xF3" L"d\x17A\\", false},            // L with stroke, z with acute: best fit "L\xF3dz"
-        {L"C:\\\xFF26\xFF33\xFF38\\", false},             // full-width letters: best fit "FSX"
-        {L"C:\\\x41C\x43E\x441\x43A\x432\x430\\", false},  // Cyrillic: "?"
-        {L"", true},
+        {"drive", L"C:\\Flight\\Zorvanta\\config.ini", L"\\\\?\\C:\\Flight\\Zorvanta\\config.ini"},
+        {"drive root", L"D:\\", L"\\\\?\\D:\\"},
+        {"lower-case drive", L"c:\\x", L"\\\\?\\c:\\x"},
+        {"UNC", L"\\\\server\\share\\Zorvanta\\", L"\\\\?\\UNC\\server\\share\\Zorvanta\\"},
+        {"already prefixed", L"\\\\?\\C:\\x", L"\\\\?\\C:\\x"},
+        {"already prefixed UNC", L"\\\\?\\UNC\\s\\x", L"\\\\?\\UNC\\s\\x"},
+        {"device", L"\\\\.\\COM1", L"\\\\.\\COM1"},
+        {"letters beyond the code page", L"C:\\\x141\xF3" L"d\x17A\\\x6771", L"\\\\?\\C:\\\x141\xF3" L"d\x17A\\\x6771"},
+        {"259 characters", ofLength(259), L"\\\\?\\" + ofLength(259)},
+        {"260 characters", ofLength(260), L"\\\\?\\" + ofLength(260)},
+        {"300 characters", ofLength(300), L"\\\\?\\" + ofLength(300)},
+        {"relative: not a full path", L"Scenery\\x", L"Scenery\\x"},
+        {"drive-relative: not a full path", L"C:x", L"C:x"},
+        {"empty", L"", L""},
     };
-    for (const Case& c : cases) EXPECT_EQ(zorvanta::win32::AnsiHolds(c.path), c.held) << c.held;
+    for (const Case& c : cases) {
+        EXPECT_EQ(LongPathForm(c.path), c.longForm) << c.name;
+        // What a pilot sees never shows the prefix.
+        if (c.path.rfind(L"\\\\?\\", 0) != 0) {
+            EXPECT_EQ(ShownPathForm(c.longForm), c.path) << c.name;
+        }
+    }
+}
 
-    // The danger for real: the ANSI form of one folder's name is another existing folder.
-    TempFolder folder("ansi");
-    std::wstring wide;
-    for (char ch : folder.path()) wide += static_cast<wchar_t>(static_cast<unsigned char>(ch));
-    ASSERT_TRUE(CreateDirectoryW((wide + L"\x141\xF3" L"d\x17A").c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryA((folder.path() + "L\xF3" "dz").c_str(), nullptr));
-    WriteBytes(folder.path() + "L\xF3" "dz\\config.ini", "[General]\r\nVersion=FSX\r\n");
-    char ansi[MAX_PATH];
-    const std::wstring polish = wide + L"\x141\xF3" L"d\x17A\\config.ini";
-    WideCharToMultiByte(CP_ACP, 0, polish.c_str(), -1, ansi, sizeof ansi, nullptr, nullptr);
-    EXPECT_EQ(ReadBytes(ansi), "[General]\r\nVersion=FSX\r\n");  // the look-alike's file
-    EXPECT_FALSE(zorvanta::win32::AnsiHolds(polish));
-    RemoveDirectoryW((wide + L"\x141\xF3" L"d\x17A").c_str());  // the ANSI calls cannot name it
+TEST(LongPaths, FilePathsAreNormalisedBeforeThePrefix) {
+    using zorvanta::win32::FilePath;
+    struct Case {
+        const char* path;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"C:\\a\\b\\..\\c", L"\\\\?\\C:\\a\\c"},
+        {"C:/a/b", L"\\\\?\\C:\\a\\b"},
+        {"C:\\a\\\\b\\.\\c", L"\\\\?\\C:\\a\\b\\c"},
+        {"\\\\server\\share\\a\\..\\b", L"\\\\?\\UNC\\server\\share\\b"},
+        {"\\\\?\\C:\\a\\..\\b", L"\\\\?\\C:\\a\\..\\b"},  // prefixed: taken as it is
+        {"C:\\\xC5\x81\xC3\xB3" "d\xC5\xBA\\x", L"\\\\?\\C:\\\x141\xF3" L"d\x17A\\x"},
+        {"", L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FilePath(c.path), c.expected) << c.path;
+}
 
-    // This test's own folder and APPDATA are plain.
-    const zorvanta::PathForms forms = zorvanta::win32::ReadPathForms();
-    EXPECT_TRUE(forms.programFolderHeld);
-    EXPECT_TRUE(forms.appDataHeld);
+namespace {
+
+void WriteWide(const std::wstring& path, const std::string& bytes) {
+    const OwnedFile h(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(h) << GetLastError();
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+}
+
+std::vector<std::wstring> WideNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// Wine's own profile read compared with ours on short paths; ours also where Wine's gives only
+// the default.
+TEST(ProfileReadW, MatchesTheSystemsReadAndReadsPastTheOldLimit) {
+    ASSERT_EQ(GetACP(), 1252u) << "the 8-bit case is written for the Western code page";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* value;  // UTF-8
+    };
+    const Case cases[] = {
+        {"plain", "[General]\r\nVersion=FSX\r\n", "FSX"},
+        {"other letter case", "[gENERAL]\r\nvERSION=FSX\r\n", "FSX"},
+        {"blanks around", "[General]\r\n  Version \t=  PREPAR3D V4.x \t\r\n", "PREPAR3D V4.x"},
+        {"LF line ends", "[General]\nVersion=FSX", "FSX"},
+        {"first key of two", "[General]\r\nVersion=FSX\r\nVersion=PREPAR3D V2.x\r\n", "FSX"},
+        {"key in the second section of the name", "[General]\r\nName=x\r\n[General]\r\nVersion=FSX\r\n", "false"},
+        {"key in another section", "[Other]\r\nVersion=FSX\r\n", "false"},
+        {"no key", "[General]\r\n", "false"},
+        {"empty file", "", "false"},
+        {"empty value", "[General]\r\nVersion=\r\n", ""},
+        {"quotes", "[General]\r\nVersion=\"FSX\"\r\n", "FSX"},
+        {"comment line", "[General]\r\n;Version=FSX\r\nVersion=PREPAR3D V3.x\r\n", "PREPAR3D V3.x"},
+        {"blanks inside the brackets", "[ General ]\r\nVersion=FSX\r\n", "FSX"},
+        {"CR line ends", "[General]\rVersion=FSX\r", "FSX"},
+        {"single quotes", "[General]\r\nVersion='FSX'\r\n", "FSX"},
+        {"unmatched quotes kept", "[General]\r\nVersion=\"FSX'\r\n", "\"FSX'"},
+        {"equals sign in the value", "[General]\r\nVersion=a=b\r\n", "a=b"},
+        {"key before any section", "Version=FSX\r\n[General]\r\n", "false"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[General]\r\nVersion=\xC5\x81\r\n", "\xC5\x81"},
+        {"8-bit text of the code page", "[General]\r\nVersion=FSX \xE9\xFC\r\n", "FSX \xC3\xA9\xC3\xBC"},
+        {"UTF-16LE with its mark",
+         std::string("\xFF\xFE[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\0A\x01", 40), "\xC5\x81"},
+        {"UTF-16BE with its mark",
+         std::string("\xFE\xFF\0[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\x01" "A", 40), "\xC5\x81"},
+    };
+    TempFolder folder("profile");
+    const std::wstring shortFolder = WideOf(folder.path());
+    const std::wstring deep = DeepFolder(shortFolder, 300);
+    ASSERT_GE(deep.size(), 300u);
+    Win32ProfileReader ours;
+    for (const Case& c : cases) {
+        const std::wstring file = shortFolder + L"config.ini";
+        WriteWide(file, c.bytes);
+        wchar_t buffer[2048] = {};
+        const DWORD n = GetPrivateProfileStringW(L"General", L"Version", L"false", buffer, 2048, file.c_str());
+        EXPECT_EQ(zorvanta::win32::Utf8(std::wstring(buffer, n)), c.value) << c.name << ": the system's read";
+        EXPECT_EQ(ours.ReadString(zorvanta::win32::Utf8(file), "General", "Version", "false"), c.value) << c.name;
+
+        WriteWide(L"\\\\?\\" + deep + L"config.ini", c.bytes);
+        EXPECT_EQ(ours.ReadString(zorvanta::win32::Utf8(deep) + "config.ini", "General", "Version", "false"), c.value)
+            << c.name << " at " << deep.size() + 10 << " characters";
+    }
+    EXPECT_EQ(ours.ReadString(folder.path() + "missing.ini", "General", "Version", "false"), "false");
+    EXPECT_EQ(ours.ReadString(folder.path() + "missing\\config.ini", "General", "Version", "false"), "false");
+}
+
+// Every file operation of an apply in a folder whose path passes 260 characters and whose names
+// hold letters inside and outside the code page.
+TEST(LongPaths, FileOperationsWorkPastTheOldLimitWithAnyLetters) {
+    TempFolder folder("long");
+    const std::wstring named = WideOf(folder.path()) + L"\x141\xF3" L"d\x17A-\x6771\x4EAC-\xFC\xE9\x151\\";
+    ASSERT_TRUE(CreateDirectoryW(named.c_str(), nullptr));
+    const std::wstring deep = DeepFolder(named, 300);
+    ASSERT_GE(deep.size(), 300u);
+    const std::string at = zorvanta::win32::Utf8(deep);
+    Win32FileSystem fs;
+    WriteWide(L"\\\\?\\" + deep + L"AF2_NZWD.BGL", "wd");
+    EXPECT_TRUE(fs.Rename(at + "af2_nzwd.bgl", at + "AF2_NZWD.off"));
+    EXPECT_THAT(fs.ListFiles(at).value_or(std::vector<std::string>{}), ElementsAre("AF2_NZWD.off"));
+    const std::string cfg = at + "FSX \xC5\x91.cfg";
+    EXPECT_TRUE(fs.Store(cfg, "new", std::nullopt));
+    EXPECT_TRUE(fs.Store(cfg, "newer", "new"));
+    const zorvanta::LoadedFile loaded = fs.Load(cfg);
+    EXPECT_EQ(loaded.status, LoadStatus::Loaded);
+    EXPECT_EQ(loaded.bytes, "newer");
+    EXPECT_EQ(WideNames(L"\\\\?\\" + deep), (std::vector<std::wstring>{L"AF2_NZWD.off", L"FSX \x151.cfg"}));
+    RemoveTree(folder.path());
+}
+
+// The ANSI form of "\x141\xF3" L"d\x17A" is the look-alike "L\xF3" "dz": the wide calls act on the
+// folder named and leave the look-alike alone.
+TEST(LongPaths, ALookAlikeFolderIsLeftAlone) {
+    TempFolder folder("lookalike");
+    const std::wstring polish = WideOf(folder.path()) + L"\x141\xF3" L"d\x17A\\";
+    const std::string lookAlike = folder.path() + "L\xF3" "dz\\";
+    ASSERT_TRUE(CreateDirectoryW(polish.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(lookAlike.c_str(), nullptr));
+    WriteBytes(lookAlike + "AF2_NZWD.bgl", "look-alike");
+    WriteWide(polish + L"AF2_NZWD.bgl", "right");
+    Win32FileSystem fs;
+    const std::string at = zorvanta::win32::Utf8(polish);
+    EXPECT_TRUE(fs.Rename(at + "AF2_NZWD.bgl", at + "AF2_NZWD.off"));
+    EXPECT_EQ(WideNames(polish), std::vector<std::wstring>{L"AF2_NZWD.off"});
+    EXPECT_EQ(FileNames(lookAlike), std::vector<std::string>{"AF2_NZWD.bgl"});
+    EXPECT_EQ(ReadBytes(lookAlike + "AF2_NZWD.bgl"), "look-alike");
+    RemoveTree(folder.path());
 }
 
 TEST(SystemState, ListsRunningProgramsAndKnowsTheSessionsUser) {

@@ -114,7 +114,7 @@ TEST_F(Refusals, ReadOnlyProductKeyLoadsAtStartAndStopsAnApplyBeforeAnyRename) {
 
     const ApplyResult result = Apply();
     EXPECT_EQ(result.causes, std::vector<Cause>{Cause::SettingsKeyDenied});
-    EXPECT_EQ(report_, std::string("Konnte Daten f\xFCr 'Season' nicht setzen.\n"
+    EXPECT_EQ(report_, std::string("Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\n"
                                    "Windows refused write access to the add-on's settings: ") +
                            kRunAsAdmin);
     EXPECT_EQ(inst_->SceneryState(), sceneryBefore_);

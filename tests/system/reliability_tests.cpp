@@ -174,12 +174,14 @@ TEST(Reliability, StartUpWithAnyInstallerLeftovers) {
         InstallContext ctx;
         ASSERT_NO_THROW(ctx = RunShowStep(folder.path() + "ZorvantaConfig.exe", profile, registries, messages, window));
         SCOPED_TRACE("round " + std::to_string(round) + " version " + version.substr(0, 20));
-        EXPECT_EQ(ctx.editionText, edition.substr(0, 2047));
+        // The file's 8-bit text is read in the code page; core holds it as UTF-8.
+        const std::string expected = edition == "FSX\xE9\xFC" ? "FSX\xC3\xA9\xC3\xBC" : edition.substr(0, 2047);
+        EXPECT_EQ(ctx.editionText, expected);
         EXPECT_EQ(ctx.productKeyName, "Zorvanta - " + ctx.editionText);
         for (std::size_t r = 0; r < kRadioCount; r += 2)
             EXPECT_NE(window.choices.checked[r], window.choices.checked[r + 1]) << "group " << r / 2;
         EXPECT_EQ(static_cast<int>(messages.shown.size()), nonText);
-        for (const auto& m : messages.shown) EXPECT_EQ(m.text.rfind("Ung\xFCltiger Datentyp f\xFCr '", 0), 0u) << m.text;
+        for (const auto& m : messages.shown) EXPECT_EQ(m.text.rfind("Ung\xC3\xBCltiger Datentyp f\xC3\xBCr '", 0), 0u) << m.text;
         EXPECT_EQ(window.lodGroupHidden, !EditionFromText(ctx.editionText).terrainRadiusOffered);
     }
 }

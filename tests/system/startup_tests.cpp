@@ -50,7 +50,7 @@ std::string WriteConfig(const TempFolder& folder, const std::string& version) {
 }
 
 // The error report as shown: the quote lies below "." in the code page, so no full stop is added.
-std::string InvalidTypeReport(const std::string& name) { return "Ung\xFCltiger Datentyp f\xFCr '" + name + "'"; }
+std::string InvalidTypeReport(const std::string& name) { return "Ung\xC3\xBCltiger Datentyp f\xC3\xBCr '" + name + "'"; }
 
 std::vector<std::string> Texts(const RecordingMessages& messages) {
     std::vector<std::string> texts;

@@ -1,0 +1,92 @@
+#include "utf.h"
+
+namespace zorvanta {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// One code point from the front of `s`; a byte that starts no valid sequence counts as U+FFFD.
+char32_t NextCodePoint(std::string_view& s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) length = 1, cp = lead;
+    else if (lead >= 0xC2 && lead < 0xE0) length = 2, cp = lead & 0x1F;
+    else if (lead >= 0xE0 && lead < 0xF0) length = 3, cp = lead & 0x0F;
+    else if (lead >= 0xF0 && lead < 0xF5) length = 4, cp = lead & 0x07;
+    if (length == 0 || s.size() < length) {
+        s.remove_prefix(1);
+        return kReplacement;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            s.remove_prefix(1);
+            return kReplacement;
+        }
+        cp = (cp << 6) | (byte(i) & 0x3F);
+    }
+    // Overlong forms and code points beyond Unicode are not text.
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length] || cp > 0x10FFFF) {
+        s.remove_prefix(1);
+        return kReplacement;
+    }
+    s.remove_prefix(length);
+    return cp;
+}
+
+void Append(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool IsHigh(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+
+}  // namespace
+
+std::u16string Utf16FromUtf8(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const char32_t cp = NextCodePoint(utf8);
+        if (cp < 0x10000) {
+            out += static_cast<char16_t>(cp);
+        } else {
+            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+std::string Utf8FromUtf16(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t c = utf16[i];
+        if (IsHigh(c) && i + 1 < utf16.size() && IsLow(utf16[i + 1])) {
+            Append(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{utf16[i + 1]} - 0xDC00));
+            ++i;
+        } else {
+            Append(out, c);
+        }
+    }
+    return out;
+}
+
+}  // namespace zorvanta

@@ -1,0 +1,71 @@
+// The framework's German texts on a Windows whose code page for non-Unicode programs is not
+// the Western one: on a Cyrillic or Central European Windows the code-page byte of "u" with
+// umlaut is another letter. ctest runs this program under LC_ALL=ru_RU.UTF-8 and pl_PL.UTF-8,
+// from which Wine takes code pages 1251 and 1250 (no generated locale needed).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/control_ids.h"
+#include "driver.h"
+
+namespace {
+
+using gui::App;
+using gui::Installation;
+using gui::ProductKey;
+
+// The code page a program started from here gets: this test program started again, running
+// only the probe below, tells it.
+UINT ChildCodePage() {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return 0;
+    const zorvanta::win32::OwnedHandle reader(readEnd);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = writeEnd;
+    PROCESS_INFORMATION pi{};
+    std::wstring cmdline = L"\"" + std::wstring(self) + L"\" --gtest_filter=CodePage.Probe";
+    const BOOL started = CreateProcessW(self, cmdline.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    if (!started) return 0;
+    const zorvanta::win32::OwnedHandle process = testenv::OwnProcess(pi);
+    std::string out;
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(reader.get(), buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
+    WaitForSingleObject(process.get(), 10000);
+    const auto at = out.find("code page ");
+    return at == std::string::npos ? 0 : static_cast<UINT>(std::strtoul(out.c_str() + at + 10, nullptr, 10));
+}
+
+TEST(CodePage, Probe) { std::cout << "code page " << GetACP() << std::endl; }
+
+TEST(StartUp, GermanTextsReadRightOnThisCodePage) {
+    const char* locale = std::getenv("LC_ALL");
+    const std::string name = locale ? locale : "";
+    const UINT expected = name == "ru_RU.UTF-8" ? 1251 : name == "pl_PL.UTF-8" ? 1250 : 0;
+    ASSERT_NE(expected, 0u) << "run with LC_ALL=ru_RU.UTF-8 or pl_PL.UTF-8, not " << name;
+    ASSERT_EQ(GetACP(), expected);
+    ASSERT_EQ(ChildCodePage(), expected) << "the program would start with another code page";
+
+    gui::MouseMove(0, 0);
+    Installation install("FSX");
+    ProductKey key("FSX", {{"Season", REG_DWORD, std::string("\x01\0\0\0", 4)}});
+    App app(install.Program());
+    const HWND box = app.MessageBoxWindow();
+    ASSERT_TRUE(box) << "no error report";
+    gui::Screenshot("german-text-cp" + std::to_string(expected));
+    EXPECT_EQ(gui::Hex(gui::ReadBox(box).text), gui::Hex("Ung\xC3\xBCltiger Datentyp f\xC3\xBCr 'Season'"));
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+}
+
+}  // namespace
