@@ -39,8 +39,13 @@ std::string CauseText(Cause cause, const InstallContext& ctx) {
             return "FSX.cfg is held open or being changed by another program, most likely the simulator: close "
                    "it and apply again.";
         case Cause::ConfigNotText:
-            return "FSX.cfg is saved as UTF-16 text, which this tool cannot edit safely; nothing in it was changed. "
-                   "Save it with the encoding ANSI (Notepad: Save As) and apply again.";
+            return "FSX.cfg is saved as UTF-16 text without a byte-order mark, which this tool cannot edit safely; "
+                   "nothing in it was changed. Save it with the encoding Unicode or ANSI (Notepad: Save As) and apply "
+                   "again.";
+        case Cause::ConfigDamaged:
+            return "FSX.cfg is damaged: it holds NUL bytes or broken UTF-16 text, as a crash while it was being "
+                   "saved can leave; nothing in it was changed. Restore a backup of FSX.cfg, or rename it so that the "
+                   "simulator writes a new one with default settings when it next starts, and apply again.";
         case Cause::ConfigTooLarge:
             return "FSX.cfg could not be read into memory (it is over " + ReadLimitText() +
                    ", or memory ran out); nothing in it was changed. Close other programs and apply again; a "

@@ -450,10 +450,21 @@ TEST(ApplyErrors, FsxCfgThatCannotBeEditedSafelyGivesThePlainReason) {
     const Case cases[] = {
         {"UTF-16 without a byte-order mark",
          [&](ApplyRig& r) { r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, utf16}; },
-         Cause::ConfigNotText, "FSX.cfg is saved as UTF-16 text"},
-        {"UTF-16 with one",
-         [&](ApplyRig& r) { r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "\xFF\xFE" + utf16}; },
-         Cause::ConfigNotText, "FSX.cfg is saved as UTF-16 text"},
+         Cause::ConfigNotText,
+         "FSX.cfg is saved as UTF-16 text without a byte-order mark, which this tool cannot edit safely; nothing in "
+         "it was changed. Save it with the encoding Unicode or ANSI (Notepad: Save As) and apply again."},
+        {"UTF-16 with one, ending in half a surrogate pair",
+         [&](ApplyRig& r) {
+             r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "\xFF\xFE" + utf16 + "\x3D\xD8"};
+         },
+         Cause::ConfigDamaged,
+         "FSX.cfg is damaged: it holds NUL bytes or broken UTF-16 text, as a crash while it was being saved can "
+         "leave; nothing in it was changed. Restore a backup of FSX.cfg, or rename it so that the simulator writes a "
+         "new one with default settings when it next starts, and apply again."},
+        {"8-bit text, then zeros", [](ApplyRig& r) {
+             r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, std::string("[TERRAIN]\r\n\0\0\0\0", 15)};
+         },
+         Cause::ConfigDamaged, "FSX.cfg is damaged: it holds NUL bytes"},
         {"over the read limit",
          [](ApplyRig& r) {
              r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Failed, "", FileStatus::TooLarge};
