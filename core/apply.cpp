@@ -155,9 +155,11 @@ std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx, S
         if ((fsx && !program.fsx) || (prepar3d && program.fsx)) continue;
         for (const std::string& name : running) {
             if (!EqualsNoCase(name, program.fileName)) continue;
+            // Only where this tool writes FSX.cfg does the simulator's rewrite undo our change.
             return std::string(program.name) + " is running (" + program.fileName +
-                   "). Close it before applying the settings: it holds scenery files open and rewrites FSX.cfg "
-                   "when it exits.\n\nChoose Retry once it has closed, or Cancel to change nothing.";
+                   "). Close it before applying the settings: it holds scenery files open" +
+                   (ctx.terrainRadiusWritten ? " and rewrites FSX.cfg when it exits" : "") +
+                   ".\n\nChoose Retry once it has closed, or Cancel to change nothing.";
         }
     }
     return std::nullopt;

@@ -290,6 +290,60 @@ TEST(RunningSimulator, WhichProgramsCountForWhichEdition) {
     }
 }
 
+// Only the edition whose FSX.cfg this tool writes hears that the simulator rewrites it.
+TEST(RunningSimulator, QuestionNamesFsxCfgOnlyWhereTheToolWritesIt) {
+    struct Case {
+        const char* edition;
+        const char* running;
+        std::string question;
+    };
+    const std::string retry = "\n\nChoose Retry once it has closed, or Cancel to change nothing.";
+    const Case cases[] = {
+        {"FSX", "fsx.exe",
+         "FSX is running (fsx.exe). Close it before applying the settings: it holds scenery files open and rewrites "
+         "FSX.cfg when it exits." + retry},
+        {"FSX STEAM Edition", "fsx.exe",
+         "FSX is running (fsx.exe). Close it before applying the settings: it holds scenery files open." + retry},
+        {"PREPAR3D V2.x", "Prepar3D.exe",
+         "Prepar3D is running (Prepar3D.exe). Close it before applying the settings: it holds scenery files open." +
+             retry},
+        {"PREPAR3D V4.x", "prepar3d.exe",
+         "Prepar3D is running (Prepar3D.exe). Close it before applying the settings: it holds scenery files open." +
+             retry},
+        {"false", "fsx.exe",
+         "FSX is running (fsx.exe). Close it before applying the settings: it holds scenery files open." + retry},
+        {"false", "Prepar3D.exe",
+         "Prepar3D is running (Prepar3D.exe). Close it before applying the settings: it holds scenery files open." +
+             retry},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig(c.edition);
+        rig.system.running = {c.running};
+        EXPECT_EQ(RunningSimulatorQuestion(rig.ctx, rig.system).value_or("<none>"), c.question) << c.edition;
+    }
+}
+
+// The advice names the program as the pilot started it: a renamed copy, a second download.
+TEST(ApplyRefusals, RunAsAdministratorNamesTheProgramAsStarted) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Z\\ZorvantaConfig.exe", "ZorvantaConfig.exe"},
+        {"C:\\Z\\ZorvantaConfig (1).exe", "ZorvantaConfig (1).exe"},
+        {"C:\\Z\\zorvantaconfig.EXE", "zorvantaconfig.EXE"},
+        {"D:\\Flug\\Konfiguration f\xC3\xBCr Zorvanta.exe", "Konfiguration f\xC3\xBCr Zorvanta.exe"},
+    };
+    for (const auto& [program, name] : cases) {
+        ApplyRig rig;
+        rig.ctx.programFileName = ProgramFileNameOf(program);
+        rig.registries.readOnly = {"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\"};
+        rig.Run(Choose(true, true, false, true));
+        EXPECT_EQ(rig.messages.shown.at(0).text,
+                  std::string("Konnte Daten f\xFCr 'Season' nicht setzen.\n") +
+                      "Windows refused write access to the add-on's settings: start " + name +
+                      " with \"Run as administrator\" and apply again.")
+            << program;
+    }
+}
+
 TEST(RunningSimulator, CancelChangesNothingAndRetryAppliesOnceItHasClosed) {
     ApplyRig rig;
     rig.system.running = {"fsx.exe"};

@@ -211,11 +211,13 @@ TEST(SoakFaultReports, FullText) {
          MessageKind::Error,
          "nach C:\\AppData\\Microsoft\\FSX\\FSX.cfg kann nicht geschrieben werden.\nScenery files are held open by "
          "another program, most likely the simulator: close it and apply again.\n" +
-             inUse + "\nSome scenery files could not be switched:\n1 file missing: AF2_NZPG\n1 file still inactive: AF2_NZWD"},
+             inUse + "\nSome scenery files could not be switched:\n1 file missing: AF2_NZPG\n1 file still inactive: AF2_NZWD"
+                    "\nMissing files mean the add-on's installation is damaged: reinstall the add-on and apply again."},
         {"LOD85 refused, a file under both names", {{"Halley_stat", Fault::Doubled}}, {RegistryFault::Lod85},
          MessageKind::Error,
          "Konnte Daten f\xFCr 'LOD85' nicht setzen.\nSome scenery files could not be switched:\n1 file present as "
-         "both .bgl and .off: Halley_stat"},
+         "both .bgl and .off: Halley_stat\nDelete the .off copy of each file present as both .bgl and .off, then "
+         "apply again."},
         {"FSX.cfg written by another program between our read and our replace, a folder in a file's way",
          {{"McMurdoWilliamsRunway", Fault::Shadowed}},
          {RegistryFault::None, Race::AfterLoad},

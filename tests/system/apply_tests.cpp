@@ -319,7 +319,9 @@ TEST(Apply, ReportTellsWhichFilesAreNotAsChosen) {
                   "1 file present as both .bgl and .off: BrowningPass\n"
                   "1 file still inactive: Troll_stat\n"
                   "Scenery files are held open by another program, most likely the simulator: close it and apply "
-                  "again.");
+                  "again.\n"
+                  "Missing files mean the add-on's installation is damaged: reinstall the add-on and apply again.\n"
+                  "Delete the .off copy of each file present as both .bgl and .off, then apply again.");
         EXPECT_EQ(rig.messages.shown.back().kind, MessageKind::Warning);
         EXPECT_EQ(testenv::ReadBytes(rig.inst.scenery() + "BrowningPass.OFF"), "second copy");
 
@@ -329,7 +331,9 @@ TEST(Apply, ReportTellsWhichFilesAreNotAsChosen) {
         EXPECT_EQ(rig.LastReport(),
                   "Some scenery files could not be switched:\n"
                   "1 file missing: AF2_NZTB\n"
-                  "1 file present as both .bgl and .off: BrowningPass");
+                  "1 file present as both .bgl and .off: BrowningPass\n"
+                  "Missing files mean the add-on's installation is damaged: reinstall the add-on and apply again.\n"
+                  "Delete the .off copy of each file present as both .bgl and .off, then apply again.");
     }
 }
 
