@@ -55,6 +55,7 @@ std::optional<Cause> ConfigCause(FileStatus status) {
         case FileStatus::InUse:
         case FileStatus::Changed: return Cause::ConfigInUse;
         case FileStatus::NotText: return Cause::ConfigNotText;
+        case FileStatus::Damaged: return Cause::ConfigDamaged;
         case FileStatus::TooLarge: return Cause::ConfigTooLarge;
         default: return std::nullopt;
     }
@@ -101,11 +102,12 @@ FileStatus WriteTerrainRadius(FileSystem& files, const std::string& path, const 
                 return file.cause == FileStatus::Ok ? FileStatus::Other : file.cause;
             const bool exists = file.status == LoadStatus::Loaded;
             const std::string old = exists ? file.bytes : std::string();
-            const auto updated = SetProfileValue(old, "TERRAIN", "LOD_RADIUS", value);
-            if (!updated) return FileStatus::NotText;
-            if (exists && *updated == old) return FileStatus::Ok;
+            const ProfileEdit edit = EditProfileFile(old, "TERRAIN", "LOD_RADIUS", value);
+            if (edit.status == ProfileEditStatus::Utf16WithoutMark) return FileStatus::NotText;
+            if (edit.status == ProfileEditStatus::Damaged) return FileStatus::Damaged;
+            if (exists && edit.bytes == old) return FileStatus::Ok;
             const FileResult stored =
-                files.Store(path, *updated, exists ? std::optional<std::string>(old) : std::nullopt);
+                files.Store(path, edit.bytes, exists ? std::optional<std::string>(old) : std::nullopt);
             if (stored.status != FileStatus::Changed) return stored.status;
             last = stored.status;
         }
@@ -153,9 +155,11 @@ std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx, S
         if ((fsx && !program.fsx) || (prepar3d && program.fsx)) continue;
         for (const std::string& name : running) {
             if (!EqualsNoCase(name, program.fileName)) continue;
+            // Only where this tool writes FSX.cfg does the simulator's rewrite undo our change.
             return std::string(program.name) + " is running (" + program.fileName +
-                   "). Close it before applying the settings: it holds scenery files open and rewrites FSX.cfg "
-                   "when it exits.\n\nChoose Retry once it has closed, or Cancel to change nothing.";
+                   "). Close it before applying the settings: it holds scenery files open" +
+                   (ctx.terrainRadiusWritten ? " and rewrites FSX.cfg when it exits" : "") +
+                   ".\n\nChoose Retry once it has closed, or Cancel to change nothing.";
         }
     }
     return std::nullopt;

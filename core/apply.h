@@ -13,9 +13,11 @@
 namespace zorvanta {
 
 // Sets LOD_RADIUS in the TERRAIN sections of the simulator's file, every byte but those lines
-// kept. A file that another program changes meanwhile is read and edited again, a few times at
-// most. Ok also when the file already held the value (then it is left untouched). NotText for
-// a shape the edit would corrupt, TooLarge when the file or the memory it needs is too much.
+// kept, in the file's own encoding (8-bit, or UTF-16 with a mark). A file that another program
+// changes meanwhile is read and edited again, a few times at most. Ok also when the file
+// already held the value (then it is left untouched). NotText for UTF-16 without a mark,
+// Damaged for NUL bytes or broken UTF-16, TooLarge when the file or the memory it needs is
+// too much.
 FileStatus WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value);
 
 // Reads the folder once and compares each scenery file with what the choices require.

@@ -48,6 +48,12 @@ std::string InstallFolderOf(const std::string& programPath) {
     return folder;
 }
 
+std::string ProgramFileNameOf(const std::string& programPath) {
+    const auto cut = programPath.find_last_of("\\:");
+    const std::string name = cut == std::string::npos ? programPath : programPath.substr(cut + 1);
+    return name.empty() ? std::string(kProgramFileName) : name;
+}
+
 std::string ProductKeyPathOf(const std::string& productKeyName) {
     return kProductKeyFolder + productKeyName + "\\";
 }
@@ -57,6 +63,7 @@ InstallContext RunShowStep(const std::string& programPath, ProfileReader& profil
     InstallContext ctx;
     ctx.simEdition = SimEdition::Unrecognised;
     ctx.installFolder = InstallFolderOf(programPath);
+    ctx.programFileName = ProgramFileNameOf(programPath);
     window.ShowInstallFolder(ctx.installFolder);
 
     ctx.editionText = profile.ReadString(ctx.installFolder + "config.ini", "General", "Version", "false");

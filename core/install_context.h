@@ -12,6 +12,7 @@ enum class SimEdition { Unrecognised, Fsx, FsxSteam, Prepar3dV2, Prepar3dV3, Pre
 
 struct InstallContext {
     std::string installFolder;  // always ends in a backslash once derived
+    std::string programFileName = kProgramFileName;  // as started, for advice that names it
     std::string editionText;
     SimEdition simEdition = SimEdition::Unrecognised;
     std::string productKeyName;
@@ -32,6 +33,10 @@ EditionInfo EditionFromText(const std::string& editionText);
 
 // The folder of a program file, ending in exactly one backslash (a drive root keeps its own).
 std::string InstallFolderOf(const std::string& programPath);
+
+// The file name of a program path (after its last backslash or drive colon); the shipped name
+// when the path ends in a separator.
+std::string ProgramFileNameOf(const std::string& programPath);
 
 std::string ProductKeyPathOf(const std::string& productKeyName);
 

@@ -63,7 +63,8 @@ enum class FileStatus {
     ReadOnly,       // the file's own read-only attribute
     Changed,        // the file changed since it was read (Store only)
     TooLarge,       // larger than a read may hold, or memory ran out
-    NotText,        // content that a byte-wise edit would corrupt (UTF-16)
+    NotText,        // text whose encoding cannot be told for sure (UTF-16 without a mark)
+    Damaged,        // content no text file holds: NUL bytes, broken UTF-16
     Other,
 };
 

@@ -1,6 +1,7 @@
 #include "profile_edit.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "text_util.h"
@@ -41,6 +42,94 @@ std::optional<std::string_view> SectionName(std::string_view text) {
 std::string_view KeyName(std::string_view text) {
     const auto eq = text.find('=');
     return TrimBlanks(eq == std::string_view::npos ? text : text.substr(0, eq));
+}
+
+enum class ByteOrder { Little, Big };
+
+struct Utf16Mark {
+    std::string_view bytes;
+    ByteOrder order;
+};
+constexpr Utf16Mark kUtf16Marks[] = {{"\xFF\xFE", ByteOrder::Little}, {"\xFE\xFF", ByteOrder::Big}};
+
+char32_t UnitAt(std::string_view s, std::size_t at, ByteOrder order) {
+    const auto first = static_cast<unsigned char>(s[at]);
+    const auto second = static_cast<unsigned char>(s[at + 1]);
+    return order == ByteOrder::Little ? char32_t(first | (second << 8)) : char32_t((first << 8) | second);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 code units (even in number) as UTF-8; nothing for an unpaired surrogate.
+std::optional<std::string> Utf8FromUtf16(std::string_view units, ByteOrder order) {
+    std::string out;
+    out.reserve(units.size());
+    for (std::size_t at = 0; at < units.size(); at += 2) {
+        char32_t c = UnitAt(units, at, order);
+        if (c >= 0xDC00 && c <= 0xDFFF) return std::nullopt;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (at + 2 >= units.size()) return std::nullopt;
+            const char32_t low = UnitAt(units, at + 2, order);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            at += 2;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+void AppendUnit(std::string& out, char32_t unit, ByteOrder order) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    out += order == ByteOrder::Little ? low : high;
+    out += order == ByteOrder::Little ? high : low;
+}
+
+// The reverse of Utf8FromUtf16, for its own output with ASCII lines added.
+std::string Utf16FromUtf8(std::string_view text, ByteOrder order) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        at += length;
+        if (c < 0x10000) {
+            AppendUnit(out, c, order);
+        } else {
+            AppendUnit(out, 0xD800 + ((c - 0x10000) >> 10), order);
+            AppendUnit(out, 0xDC00 + ((c - 0x10000) & 0x3FF), order);
+        }
+    }
+    return out;
+}
+
+// UTF-16 without a mark: its mostly ASCII text leaves a NUL in at least every other code unit,
+// always on the same side. NULs anywhere else are damage.
+bool LooksLikeUtf16WithoutMark(std::string_view content) {
+    if (content.size() % 2 != 0) return false;
+    std::size_t nuls[2] = {0, 0};
+    for (std::size_t at = 0; at < content.size(); ++at)
+        if (content[at] == '\0') ++nuls[at % 2];
+    if (nuls[0] != 0 && nuls[1] != 0) return false;
+    return (nuls[0] + nuls[1]) * 2 >= content.size() / 2;
 }
 
 }  // namespace
@@ -102,6 +191,27 @@ std::optional<std::string> SetProfileValue(std::string_view content, std::string
         if (i == lastNonBlank && !firstHasKey) out += ending.empty() ? newline + entry : entry + newline;
     }
     return out;
+}
+
+ProfileEdit EditProfileFile(std::string_view content, std::string_view section, std::string_view key,
+                            std::string_view value) {
+    for (const Utf16Mark& mark : kUtf16Marks) {
+        if (!content.starts_with(mark.bytes)) continue;
+        const std::string_view units = content.substr(mark.bytes.size());
+        if (units.size() % 2 != 0) return {ProfileEditStatus::Damaged, {}};
+        const auto text = Utf8FromUtf16(units, mark.order);
+        if (!text) return {ProfileEditStatus::Damaged, {}};
+        // A NUL character in UTF-16 is damage as much as in 8-bit text.
+        const auto edited = SetProfileValue(*text, section, key, value);
+        if (!edited) return {ProfileEditStatus::Damaged, {}};
+        return {ProfileEditStatus::Edited, std::string(mark.bytes) + Utf16FromUtf8(*edited, mark.order)};
+    }
+    if (content.find('\0') != std::string_view::npos)
+        return {LooksLikeUtf16WithoutMark(content) ? ProfileEditStatus::Utf16WithoutMark : ProfileEditStatus::Damaged,
+                {}};
+    auto edited = SetProfileValue(content, section, key, value);
+    if (!edited) return {ProfileEditStatus::Damaged, {}};
+    return {ProfileEditStatus::Edited, std::move(*edited)};
 }
 
 }  // namespace zorvanta

@@ -18,4 +18,21 @@ namespace zorvanta {
 std::optional<std::string> SetProfileValue(std::string_view content, std::string_view section,
                                            std::string_view key, std::string_view value);
 
+enum class ProfileEditStatus {
+    Edited,
+    Utf16WithoutMark,  // NULs every other byte: UTF-16 by its look only, never edited
+    Damaged,           // other NUL bytes (a tail zeroed by a crash), or broken UTF-16
+};
+
+struct ProfileEdit {
+    ProfileEditStatus status = ProfileEditStatus::Damaged;
+    std::string bytes;  // the whole new file when edited
+};
+
+// SetProfileValue for a whole file as stored: 8-bit text as it is, and UTF-16 with a
+// byte-order mark (either order) in its own encoding, with the same line rules, the mark and
+// every other byte kept. UTF-16 with an odd length or an unpaired surrogate is Damaged.
+ProfileEdit EditProfileFile(std::string_view content, std::string_view section, std::string_view key,
+                            std::string_view value);
+
 }  // namespace zorvanta

@@ -9,8 +9,10 @@
 namespace zorvanta {
 namespace {
 
-constexpr const char* kRunAsAdministrator =
-    "start ZorvantaConfig.exe with \"Run as administrator\" and apply again.";
+// Named as the pilot started it, so that the advice points at the file the pilot sees.
+std::string RunAsAdministrator(const InstallContext& ctx) {
+    return "start " + ctx.programFileName + " with \"Run as administrator\" and apply again.";
+}
 
 // FileSystem::Load's limit as the pilot reads it ("1 GiB").
 constexpr std::size_t kGiB = std::size_t{1} << 30;
@@ -24,9 +26,9 @@ std::string CauseText(Cause cause, const InstallContext& ctx) {
             return "The add-on's settings key for this edition (\"" + ctx.productKeyName +
                    "\") is missing: reinstall the add-on.";
         case Cause::SettingsKeyDenied:
-            return std::string("Windows refused write access to the add-on's settings: ") + kRunAsAdministrator;
+            return std::string("Windows refused write access to the add-on's settings: ") + RunAsAdministrator(ctx);
         case Cause::SceneryDenied:
-            return std::string("Windows refused to rename scenery files: ") + kRunAsAdministrator;
+            return std::string("Windows refused to rename scenery files: ") + RunAsAdministrator(ctx);
         case Cause::SceneryInUse:
             return "Scenery files are held open by another program, most likely the simulator: close it and "
                    "apply again.";
@@ -34,13 +36,18 @@ std::string CauseText(Cause cause, const InstallContext& ctx) {
             return "FSX.cfg is read-only: clear its read-only attribute (its Properties in Explorer) and apply "
                    "again. Running as administrator does not help here.";
         case Cause::ConfigDenied:
-            return std::string("Windows refused write access to FSX.cfg: ") + kRunAsAdministrator;
+            return std::string("Windows refused write access to FSX.cfg: ") + RunAsAdministrator(ctx);
         case Cause::ConfigInUse:
             return "FSX.cfg is held open or being changed by another program, most likely the simulator: close "
                    "it and apply again.";
         case Cause::ConfigNotText:
-            return "FSX.cfg is saved as UTF-16 text, which this tool cannot edit safely; nothing in it was changed. "
-                   "Save it with the encoding ANSI (Notepad: Save As) and apply again.";
+            return "FSX.cfg is saved as UTF-16 text without a byte-order mark, which this tool cannot edit safely; "
+                   "nothing in it was changed. Save it with the encoding Unicode or ANSI (Notepad: Save As) and apply "
+                   "again.";
+        case Cause::ConfigDamaged:
+            return "FSX.cfg is damaged: it holds NUL bytes or broken UTF-16 text, as a crash while it was being "
+                   "saved can leave; nothing in it was changed. Restore a backup of FSX.cfg, or rename it so that the "
+                   "simulator writes a new one with default settings when it next starts, and apply again.";
         case Cause::ConfigTooLarge:
             return "FSX.cfg could not be read into memory (it is over " + ReadLimitText() +
                    ", or memory ran out); nothing in it was changed. Close other programs and apply again; a "
@@ -72,17 +79,39 @@ const char* StateText(FileState state) {
     return "";
 }
 
+// What the pilot can do about files that no rename can put right; said last, once per state.
+struct SceneryAdvice {
+    FileState state;
+    const char* text;
+};
+constexpr SceneryAdvice kSceneryAdvice[] = {
+    {FileState::Missing, "Missing files mean the add-on's installation is damaged: reinstall the add-on and apply again."},
+    {FileState::Both, "Delete the .off copy of each file present as both .bgl and .off, then apply again."},
+};
+
+std::vector<std::string> SceneryAdviceLines(const SceneryCheck& check) {
+    std::vector<std::string> lines;
+    for (const SceneryAdvice& advice : kSceneryAdvice) {
+        const bool listed = std::any_of(check.problems.begin(), check.problems.end(),
+                                        [&](const SceneryProblem& p) { return p.state == advice.state; });
+        if (listed) lines.push_back(advice.text);
+    }
+    return lines;
+}
+
+bool AllMissing(const SceneryCheck& check) {
+    return check.problems.size() == SceneryFiles().size() &&
+           std::all_of(check.problems.begin(), check.problems.end(),
+                       [](const SceneryProblem& p) { return p.state == FileState::Missing; });
+}
+
 // The scenery part of a report, the files grouped by state so that the box fits the screen;
 // nothing when every file is as chosen.
 std::vector<std::string> SceneryLines(const SceneryCheck& check, const std::string& folder) {
     if (check.folderMissing) return {"Scenery folder not found: " + folder};
     if (check.problems.empty()) return {};
     std::vector<std::string> lines{"Some scenery files could not be switched:"};
-    const bool noneThere =
-        check.problems.size() == SceneryFiles().size() &&
-        std::all_of(check.problems.begin(), check.problems.end(),
-                    [](const SceneryProblem& p) { return p.state == FileState::Missing; });
-    if (noneThere) {
+    if (AllMissing(check)) {
         lines.push_back("None of the add-on's " + std::to_string(SceneryFiles().size()) + " scenery files is in " +
                         folder + ": reinstall the add-on.");
         return lines;
@@ -131,6 +160,11 @@ Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
                         (result.terrain == TerrainOutcome::Written ? "changed" : "meant") + " is that user's: " +
                         result.configPath);
         if (kind == MessageKind::Plain) kind = MessageKind::Information;
+    }
+    // Last, so that the box ends with what to do; the empty folder's line already says it.
+    if ((!result.error || result.sceneryChecked) && !AllMissing(result.scenery)) {
+        const std::vector<std::string> advice = SceneryAdviceLines(result.scenery);
+        lines.insert(lines.end(), advice.begin(), advice.end());
     }
     std::string text;
     for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;

@@ -34,7 +34,8 @@ enum class Cause {
     ConfigReadOnly,        // FSX.cfg has its read-only attribute
     ConfigDenied,          // no write access to FSX.cfg or its folder
     ConfigInUse,           // FSX.cfg held open or changed by another program
-    ConfigNotText,         // FSX.cfg stored as UTF-16, which the line edit would corrupt
+    ConfigNotText,         // FSX.cfg stored as UTF-16 without a byte-order mark
+    ConfigDamaged,         // FSX.cfg holds NUL bytes (a crash while saving) or broken UTF-16
     ConfigTooLarge,        // FSX.cfg too large to read, or memory ran out
     AppDataMissing,        // no application-data folder, so no FSX.cfg path
 };

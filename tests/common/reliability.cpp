@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "common/doubles.h"
 #include "common/net_effect_table.h"
+#include "common/utf16_text.h"
 #include "core/plan.h"
 #include "core/text_util.h"
 
@@ -17,15 +19,6 @@ using namespace zorvanta;
 
 namespace {
 
-std::string Utf16(std::string_view ascii) {
-    std::string out;
-    for (char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
-
 std::string BigFile() {
     std::string big;
     for (int i = 0; big.size() < (1 << 20); ++i) big += "[S" + std::to_string(i) + "]\r\nKey=" + std::string(60, 'x') + "\r\n";
@@ -34,7 +27,7 @@ std::string BigFile() {
 
 std::vector<CfgShape> MakeShapes() {
     const std::string big = BigFile();
-    const std::string utf16 = Utf16("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n");
+    const std::string utf16 = Utf16Le("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n");
     return {
         {"LF only", "[A]\nx=1\n\n[TERRAIN]\nLOD_RADIUS=4.500000\nMESH=1\n",
          "[A]\nx=1\n\n[TERRAIN]\nLOD_RADIUS={V}\nMESH=1\n"},
@@ -66,12 +59,25 @@ std::vector<CfgShape> MakeShapes() {
          "[A]\r\nx=1\n[TERRAIN]\nMESH=1\r\nLOD_RADIUS={V}"},
         {"mixed line ends, section added with the first line's LF", "[A]\nx=1\r\n",
          "[A]\nx=1\r\n[TERRAIN]\nLOD_RADIUS={V}\n"},
-        {"UTF-16 with byte-order mark", "\xFF\xFE" + utf16, "\xFF\xFE" + utf16, CfgSetup::Plain, Refusal::Always,
-         Cause::ConfigNotText},
+        // UTF-16 with a mark keeps its encoding; "{V}" stands for the value in that encoding.
+        {"UTF-16 LE with byte-order mark", "\xFF\xFE" + utf16, "\xFF\xFE" + Utf16Le("[TERRAIN]\r\nLOD_RADIUS={V}\r\n")},
+        {"UTF-16 BE with byte-order mark, LF, key added",
+         "\xFE\xFF" + Utf16Be("[A]\nx=1\n[TERRAIN]\nMESH=1\n\n[B]\n"),
+         "\xFE\xFF" + Utf16Be("[A]\nx=1\n[TERRAIN]\nMESH=1\nLOD_RADIUS={V}\n\n[B]\n")},
+        // "User=Łukasz 𝄞" (a surrogate pair) and a section appended after a line without ending.
+        {"UTF-16 LE beyond ASCII, section added",
+         "\xFF\xFE" + Utf16Le("[Main]\r\nUser=") + std::string("\x41\x01", 2) + Utf16Le("ukasz ") +
+             std::string("\x34\xD8\x1E\xDD", 4),
+         "\xFF\xFE" + Utf16Le("[Main]\r\nUser=") + std::string("\x41\x01", 2) + Utf16Le("ukasz ") +
+             std::string("\x34\xD8\x1E\xDD", 4) + Utf16Le("\r\n[TERRAIN]\r\nLOD_RADIUS={V}\r\n")},
         {"UTF-16 without byte-order mark", utf16, utf16, CfgSetup::Plain, Refusal::Always, Cause::ConfigNotText},
-        // The mark alone holds no NUL byte: only the mark tells that it is no 8-bit text.
-        {"empty UTF-16 LE file", "\xFF\xFE", "\xFF\xFE", CfgSetup::Plain, Refusal::Always, Cause::ConfigNotText},
-        {"empty UTF-16 BE file", "\xFE\xFF", "\xFE\xFF", CfgSetup::Plain, Refusal::Always, Cause::ConfigNotText},
+        {"empty UTF-16 LE file", "\xFF\xFE", "\xFF\xFE" + Utf16Le("[TERRAIN]\r\nLOD_RADIUS={V}\r\n")},
+        {"empty UTF-16 BE file", "\xFE\xFF", "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS={V}\r\n")},
+        {"UTF-16 LE of odd length", "\xFF\xFE" + utf16 + "x", "\xFF\xFE" + utf16 + "x", CfgSetup::Plain,
+         Refusal::Always, Cause::ConfigDamaged},
+        {"8-bit text with a tail zeroed by a crash", "[TERRAIN]\r\nLOD_RADIUS=4.5\r\n" + std::string(12, '\0'),
+         "[TERRAIN]\r\nLOD_RADIUS=4.5\r\n" + std::string(12, '\0'), CfgSetup::Plain, Refusal::Always,
+         Cause::ConfigDamaged},
         {"LOD_RADIUS twice in TERRAIN", "[TERRAIN]\nLOD_RADIUS=4.5\nMESH=1\nlod_radius = 2\n",
          "[TERRAIN]\nLOD_RADIUS={V}\nMESH=1\nlod_radius={V}\n"},
         {"key in both TERRAIN sections", "[TERRAIN]\r\nLOD_RADIUS=4.5\r\n[X]\r\na=1\r\n[Terrain]\r\nLOD_RADIUS=3\r\n",
@@ -204,8 +210,11 @@ std::optional<std::string> RadiusText(const OptionChoices& choices) {
 
 std::string ExpectedCfg(const CfgShape& shape, const std::string& value) {
     std::string out = shape.expected;
-    for (std::size_t at = out.find("{V}"); at != std::string::npos; at = out.find("{V}", at + value.size()))
-        out.replace(at, 3, value);
+    std::string mark = "{V}", text = value;
+    if (out.starts_with("\xFF\xFE")) mark = Utf16Le(mark), text = Utf16Le(value);
+    if (out.starts_with("\xFE\xFF")) mark = Utf16Be(mark), text = Utf16Be(value);
+    for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + text.size()))
+        out.replace(at, mark.size(), text);
     return out;
 }
 
@@ -218,7 +227,29 @@ bool RefusesWrite(const CfgShape& shape, const std::string& value) {
     return false;
 }
 
-std::size_t BytesChangedOutsideRadius(const std::string& before, const std::string& after) {
+namespace {
+
+// A file with a UTF-16 byte-order mark split into that mark and one byte per code unit (a unit
+// beyond ASCII as three), so that the line rules see its lines; other files have no mark here.
+std::pair<std::string, std::string> MarkAndUnits(const std::string& s) {
+    const bool little = s.starts_with("\xFF\xFE"), big = s.starts_with("\xFE\xFF");
+    if (!little && !big) return {{}, s};
+    std::string units;
+    for (std::size_t at = 2; at + 1 < s.size(); at += 2) {
+        const char low = little ? s[at] : s[at + 1], high = little ? s[at + 1] : s[at];
+        if (high == '\0' && static_cast<unsigned char>(low) < 0x80) {
+            units += low;
+        } else {
+            units += '\x7F';
+            units += high;
+            units += low;
+        }
+    }
+    if (s.size() % 2 != 0) units += s.back();
+    return {s.substr(0, 2), units};
+}
+
+std::size_t ChangedOutsideRadius(const std::string& before, const std::string& after) {
     bool hadTerrain = false;
     const std::string a = WithoutRadius(before, false, &hadTerrain);
     std::string b = WithoutRadius(after, !hadTerrain, nullptr);
@@ -234,6 +265,15 @@ std::size_t BytesChangedOutsideRadius(const std::string& before, const std::stri
            a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
         ++suffix;
     return std::max(a.size(), b.size()) - prefix - suffix;
+}
+
+}  // namespace
+
+std::size_t BytesChangedOutsideRadius(const std::string& before, const std::string& after) {
+    const auto [markBefore, unitsBefore] = MarkAndUnits(before);
+    const auto [markAfter, unitsAfter] = MarkAndUnits(after);
+    return (markBefore == markAfter ? 0 : std::max(markBefore.size(), markAfter.size())) +
+           ChangedOutsideRadius(unitsBefore, unitsAfter);
 }
 
 OptionChoices DrawChoices(std::mt19937& random) {
@@ -364,7 +404,7 @@ std::optional<Cause> RefusalCause(const CfgShape& shape) {
         case CfgSetup::HeldOpen: return Cause::ConfigInUse;
         case CfgSetup::Plain: break;
     }
-    return Cause::ConfigNotText;  // the plain shapes that are refused are the UTF-16 ones
+    return shape.cause;  // a plain shape refused for its bytes names its own cause
 }
 
 StoredTexts StoredAfter(const StoredTexts& before, const std::vector<std::string>& log) {
@@ -457,6 +497,7 @@ const char* NameOf(Cause cause) {
         case Cause::ConfigDenied: return "FSX.cfg denied";
         case Cause::ConfigInUse: return "FSX.cfg in use";
         case Cause::ConfigNotText: return "FSX.cfg not text";
+        case Cause::ConfigDamaged: return "FSX.cfg damaged";
         case Cause::ConfigTooLarge: return "FSX.cfg too large";
         case Cause::AppDataMissing: return "APPDATA missing";
     }

@@ -74,7 +74,8 @@ bool RefusesWrite(const CfgShape& shape, const std::string& value);
 // Bytes that differ between two versions of an INI file once LOD_RADIUS lines of TERRAIN
 // sections are set aside (and, in a file without a TERRAIN section, the header added with the
 // key, and a line ending added to a last line that had none): the span from the first to the
-// last differing byte of the longer one. CR, LF and CRLF end lines.
+// last differing byte of the longer one. CR, LF and CRLF end lines. A file with a UTF-16
+// byte-order mark is compared by code units, and a changed mark counts too.
 std::size_t BytesChangedOutsideRadius(const std::string& before, const std::string& after);
 
 // Draws the four choices one after the other, so the same seed gives the same choices with any

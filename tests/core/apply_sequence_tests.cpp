@@ -290,6 +290,60 @@ TEST(RunningSimulator, WhichProgramsCountForWhichEdition) {
     }
 }
 
+// Only the edition whose FSX.cfg this tool writes hears that the simulator rewrites it.
+TEST(RunningSimulator, QuestionNamesFsxCfgOnlyWhereTheToolWritesIt) {
+    struct Case {
+        const char* edition;
+        const char* running;
+        std::string question;
+    };
+    const std::string retry = "\n\nChoose Retry once it has closed, or Cancel to change nothing.";
+    const Case cases[] = {
+        {"FSX", "fsx.exe",
+         "FSX is running (fsx.exe). Close it before applying the settings: it holds scenery files open and rewrites "
+         "FSX.cfg when it exits." + retry},
+        {"FSX STEAM Edition", "fsx.exe",
+         "FSX is running (fsx.exe). Close it before applying the settings: it holds scenery files open." + retry},
+        {"PREPAR3D V2.x", "Prepar3D.exe",
+         "Prepar3D is running (Prepar3D.exe). Close it before applying the settings: it holds scenery files open." +
+             retry},
+        {"PREPAR3D V4.x", "prepar3d.exe",
+         "Prepar3D is running (Prepar3D.exe). Close it before applying the settings: it holds scenery files open." +
+             retry},
+        {"false", "fsx.exe",
+         "FSX is running (fsx.exe). Close it before applying the settings: it holds scenery files open." + retry},
+        {"false", "Prepar3D.exe",
+         "Prepar3D is running (Prepar3D.exe). Close it before applying the settings: it holds scenery files open." +
+             retry},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig(c.edition);
+        rig.system.running = {c.running};
+        EXPECT_EQ(RunningSimulatorQuestion(rig.ctx, rig.system).value_or("<none>"), c.question) << c.edition;
+    }
+}
+
+// The advice names the program as the pilot started it: a renamed copy, a second download.
+TEST(ApplyRefusals, RunAsAdministratorNamesTheProgramAsStarted) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Z\\ZorvantaConfig.exe", "ZorvantaConfig.exe"},
+        {"C:\\Z\\ZorvantaConfig (1).exe", "ZorvantaConfig (1).exe"},
+        {"C:\\Z\\zorvantaconfig.EXE", "zorvantaconfig.EXE"},
+        {"D:\\Flug\\Konfiguration f\xC3\xBCr Zorvanta.exe", "Konfiguration f\xC3\xBCr Zorvanta.exe"},
+    };
+    for (const auto& [program, name] : cases) {
+        ApplyRig rig;
+        rig.ctx.programFileName = ProgramFileNameOf(program);
+        rig.registries.readOnly = {"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\"};
+        rig.Run(Choose(true, true, false, true));
+        EXPECT_EQ(rig.messages.shown.at(0).text,
+                  std::string("Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\n") +
+                      "Windows refused write access to the add-on's settings: start " + name +
+                      " with \"Run as administrator\" and apply again.")
+            << program;
+    }
+}
+
 TEST(RunningSimulator, CancelChangesNothingAndRetryAppliesOnceItHasClosed) {
     ApplyRig rig;
     rig.system.running = {"fsx.exe"};
@@ -450,10 +504,21 @@ TEST(ApplyErrors, FsxCfgThatCannotBeEditedSafelyGivesThePlainReason) {
     const Case cases[] = {
         {"UTF-16 without a byte-order mark",
          [&](ApplyRig& r) { r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, utf16}; },
-         Cause::ConfigNotText, "FSX.cfg is saved as UTF-16 text"},
-        {"UTF-16 with one",
-         [&](ApplyRig& r) { r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "\xFF\xFE" + utf16}; },
-         Cause::ConfigNotText, "FSX.cfg is saved as UTF-16 text"},
+         Cause::ConfigNotText,
+         "FSX.cfg is saved as UTF-16 text without a byte-order mark, which this tool cannot edit safely; nothing in "
+         "it was changed. Save it with the encoding Unicode or ANSI (Notepad: Save As) and apply again."},
+        {"UTF-16 with one, ending in half a surrogate pair",
+         [&](ApplyRig& r) {
+             r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "\xFF\xFE" + utf16 + "\x3D\xD8"};
+         },
+         Cause::ConfigDamaged,
+         "FSX.cfg is damaged: it holds NUL bytes or broken UTF-16 text, as a crash while it was being saved can "
+         "leave; nothing in it was changed. Restore a backup of FSX.cfg, or rename it so that the simulator writes a "
+         "new one with default settings when it next starts, and apply again."},
+        {"8-bit text, then zeros", [](ApplyRig& r) {
+             r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, std::string("[TERRAIN]\r\n\0\0\0\0", 15)};
+         },
+         Cause::ConfigDamaged, "FSX.cfg is damaged: it holds NUL bytes"},
         {"over the read limit",
          [](ApplyRig& r) {
              r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Failed, "", FileStatus::TooLarge};

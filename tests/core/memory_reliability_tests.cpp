@@ -55,6 +55,12 @@ TEST_P(CfgShapeInMemory, ExactBytesOrRefusedUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Rows, CfgShapeInMemory,
                          testing::Combine(testing::ValuesIn(CfgShapes()), testing::ValuesIn(kRadiusValues)), RowName);
 
+// A literal's bytes, NULs included.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
 // The FSX.cfg checks must see faults that a line edit could make.
 TEST(ReliabilityChecks, CountBytesChangedOutsideRadiusLines) {
     struct Case {
@@ -71,6 +77,16 @@ TEST(ReliabilityChecks, CountBytesChangedOutsideRadiusLines) {
         {"line ending converted", "[TERRAIN]\nMESH=1\n", "[TERRAIN]\r\nMESH=1\r\nLOD_RADIUS=8.5\r\n", 9},
         {"byte-order mark dropped", "\xEF\xBB\xBF[TERRAIN]\nLOD_RADIUS=1\n", "[TERRAIN]\nLOD_RADIUS=8.5\n", 3},
         {"blank line lost", "[TERRAIN]\nLOD_RADIUS=1\n\n[B]\n", "[TERRAIN]\nLOD_RADIUS=8.5\n[B]\n", 1},
+        // UTF-16 with a mark, by code units: "[TERRAIN]\nLOD_RADIUS=1\nM=1\n".
+        {"UTF-16 LE value replaced",
+         Bytes("\xFF\xFE[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0" "1\0\n\0M\0=\0" "1\0\n\0"),
+         Bytes("\xFF\xFE[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0" "8\0\n\0M\0=\0" "1\0\n\0"), 0},
+        {"UTF-16 LE written back big-endian",
+         Bytes("\xFF\xFE[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0" "1\0\n\0M\0=\0" "1\0\n\0"),
+         Bytes("\xFE\xFF\0[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0" "8\0\n\0M\0=\0" "1\0\n"), 2},
+        {"UTF-16 BE line ending converted",
+         Bytes("\xFE\xFF\0[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0M\0=\0" "1\0\n"),
+         Bytes("\xFE\xFF\0[\0T\0E\0R\0R\0A\0I\0N\0]\0\r\0\n\0M\0=\0" "1\0\n"), 1},
     };
     for (const Case& c : cases) EXPECT_EQ(BytesChangedOutsideRadius(c.before, c.after), c.changed) << c.name;
 }
@@ -195,11 +211,13 @@ TEST(SoakFaultReports, FullText) {
          MessageKind::Error,
          "nach C:\\AppData\\Microsoft\\FSX\\FSX.cfg kann nicht geschrieben werden.\nScenery files are held open by "
          "another program, most likely the simulator: close it and apply again.\n" +
-             inUse + "\nSome scenery files could not be switched:\n1 file missing: AF2_NZPG\n1 file still inactive: AF2_NZWD"},
+             inUse + "\nSome scenery files could not be switched:\n1 file missing: AF2_NZPG\n1 file still inactive: AF2_NZWD"
+                    "\nMissing files mean the add-on's installation is damaged: reinstall the add-on and apply again."},
         {"LOD85 refused, a file under both names", {{"Halley_stat", Fault::Doubled}}, {RegistryFault::Lod85},
          MessageKind::Error,
          "Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen.\nSome scenery files could not be switched:\n1 file present as "
-         "both .bgl and .off: Halley_stat"},
+         "both .bgl and .off: Halley_stat\nDelete the .off copy of each file present as both .bgl and .off, then "
+         "apply again."},
         {"FSX.cfg written by another program between our read and our replace, a folder in a file's way",
          {{"McMurdoWilliamsRunway", Fault::Shadowed}},
          {RegistryFault::None, Race::AfterLoad},

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "common/utf16_text.h"
 #include "core/profile_edit.h"
 
 using namespace zorvanta;
+using testenv::Utf16Be;
+using testenv::Utf16Le;
 
 namespace {
 
@@ -90,4 +95,98 @@ TEST(ProfileEdit, RefusesUtf16AndNulBytes) {
         std::string("[TERRAIN]\r\nLOD_RADIUS=4.5\0\r\n", 28),  // a stray NUL
     };
     for (const std::string& c : cases) EXPECT_FALSE(SetProfileValue(c, "TERRAIN", "LOD_RADIUS", "8.500000")) << c.size();
+}
+
+namespace {
+
+const std::string kLeMark = "\xFF\xFE";
+const std::string kBeMark = "\xFE\xFF";
+
+struct FileCase {
+    const char* name;
+    std::string before;
+    std::string after8;  // with 8.500000
+    std::string after4;  // with 4.500000
+};
+
+}  // namespace
+
+// A file with a UTF-16 mark is edited in its own byte order by the 8-bit line rules; the mark
+// and every code unit but the LOD_RADIUS lines' stay.
+TEST(ProfileFile, Utf16WithAMarkIsEditedInItsOwnByteOrder) {
+    // "Łukasz" and a clef from outside the basic plane (a surrogate pair), in each byte order.
+    const std::string nameLe = std::string("\x41\x01", 2) + Utf16Le("ukasz ") + "\x34\xD8\x1E\xDD";
+    const std::string nameBe = std::string("\x01\x41", 2) + Utf16Be("ukasz ") + "\xD8\x34\xDD\x1E";
+    const FileCase cases[] = {
+        {"LE, CRLF, value replaced between other sections",
+         kLeMark + Utf16Le("[Main]\r\nUser=") + nameLe + Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH=100\r\n[X]\r\n"),
+         kLeMark + Utf16Le("[Main]\r\nUser=") + nameLe + Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH=100\r\n[X]\r\n"),
+         kLeMark + Utf16Le("[Main]\r\nUser=") + nameLe + Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH=100\r\n[X]\r\n")},
+        {"BE, CRLF, value replaced between other sections",
+         kBeMark + Utf16Be("[Main]\r\nUser=") + nameBe + Utf16Be("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=6.5\r\nMESH=100\r\n[X]\r\n"),
+         kBeMark + Utf16Be("[Main]\r\nUser=") + nameBe + Utf16Be("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH=100\r\n[X]\r\n"),
+         kBeMark + Utf16Be("[Main]\r\nUser=") + nameBe + Utf16Be("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH=100\r\n[X]\r\n")},
+        {"LE, LF, key added to the first of two TERRAIN sections, set in the second",
+         kLeMark + Utf16Le("[terrain]\nMESH=1\n\n[A]\nx=1\n[Terrain]\n lod_radius = 2\n"),
+         kLeMark + Utf16Le("[terrain]\nMESH=1\nLOD_RADIUS=8.500000\n\n[A]\nx=1\n[Terrain]\nlod_radius=8.500000\n"),
+         kLeMark + Utf16Le("[terrain]\nMESH=1\nLOD_RADIUS=4.500000\n\n[A]\nx=1\n[Terrain]\nlod_radius=4.500000\n")},
+        {"BE, LF, section added after a last line without ending",
+         kBeMark + Utf16Be("[A]\nx=1\n[B]\ny=") + nameBe,
+         kBeMark + Utf16Be("[A]\nx=1\n[B]\ny=") + nameBe + Utf16Be("\n[TERRAIN]\nLOD_RADIUS=8.500000\n"),
+         kBeMark + Utf16Be("[A]\nx=1\n[B]\ny=") + nameBe + Utf16Be("\n[TERRAIN]\nLOD_RADIUS=4.500000\n")},
+        {"LE mark only", kLeMark, kLeMark + Utf16Le("[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"),
+         kLeMark + Utf16Le("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n")},
+        {"BE mark only", kBeMark, kBeMark + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"),
+         kBeMark + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n")},
+        // The way through for 8-bit text: bytes above ASCII, a UTF-8 mark, no NUL.
+        {"8-bit text as before", "\xEF\xBB\xBF[Main]\r\nUser=\xA3ukasz \xFF\xFE\r\n[TERRAIN]\r\nLOD_RADIUS=4.5\r\n",
+         "\xEF\xBB\xBF[Main]\r\nUser=\xA3ukasz \xFF\xFE\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n",
+         "\xEF\xBB\xBF[Main]\r\nUser=\xA3ukasz \xFF\xFE\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n"},
+    };
+    for (const FileCase& c : cases) {
+        for (const auto& [value, after] : {std::pair{"8.500000", c.after8}, std::pair{"4.500000", c.after4}}) {
+            const ProfileEdit edit = EditProfileFile(c.before, "TERRAIN", "LOD_RADIUS", value);
+            ASSERT_EQ(edit.status, ProfileEditStatus::Edited) << c.name << " " << value;
+            EXPECT_EQ(edit.bytes, after) << c.name << " " << value;
+        }
+    }
+}
+
+// What would be corrupted is refused, and the reason is told apart: UTF-16 without a mark (its
+// NULs every other byte) from damage (NULs anywhere else, broken UTF-16).
+TEST(ProfileFile, RefusesUtf16WithoutAMarkAndDamagedFiles) {
+    struct Case {
+        const char* name;
+        std::string content;
+        ProfileEditStatus status;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE without a mark", Utf16Le("[TERRAIN]\r\nLOD_RADIUS=4.5\r\n"), ProfileEditStatus::Utf16WithoutMark},
+        {"UTF-16 BE without a mark", Utf16Be("[TERRAIN]\r\nLOD_RADIUS=4.5\r\n"), ProfileEditStatus::Utf16WithoutMark},
+        {"UTF-16 LE without a mark, some letters beyond ASCII",
+         Utf16Le("[Main]\r\nUser=") + std::string("\x41\x01\x42\x01\x43\x01", 6) + Utf16Le("\r\n"),
+         ProfileEditStatus::Utf16WithoutMark},
+        {"LE mark, odd length", kLeMark + Utf16Le("[TERRAIN]\r\n") + "L", ProfileEditStatus::Damaged},
+        {"BE mark, odd length", kBeMark + Utf16Be("[TERRAIN]\r\n") + std::string(1, '\0'), ProfileEditStatus::Damaged},
+        {"LE, high surrogate at the end", kLeMark + Utf16Le("[TERRAIN]\r\nA=") + "\x34\xD8", ProfileEditStatus::Damaged},
+        {"LE, high surrogate before a letter", kLeMark + Utf16Le("A=") + "\x34\xD8" + Utf16Le("x\r\n"),
+         ProfileEditStatus::Damaged},
+        {"BE, low surrogate alone", kBeMark + Utf16Be("A=") + "\xDD\x1E" + Utf16Be("\r\n"), ProfileEditStatus::Damaged},
+        {"BE, two high surrogates", kBeMark + Utf16Be("A=") + "\xD8\x34\xD8\x34" + Utf16Be("\r\n"),
+         ProfileEditStatus::Damaged},
+        {"UTF-16 LE with a NUL character", kLeMark + Utf16Le("[TERRAIN]\r\nA=1") + std::string(2, '\0'),
+         ProfileEditStatus::Damaged},
+        {"8-bit text, tail zeroed", "[TERRAIN]\r\nLOD_RADIUS=4.5\r\n" + std::string(64, '\0'),
+         ProfileEditStatus::Damaged},
+        {"8-bit text, one stray NUL", std::string("[TERRAIN]\r\nLOD_RADIUS=4.5\0\r\n", 28),
+         ProfileEditStatus::Damaged},
+        {"8-bit text, two stray NULs on the same side", std::string("[TERRAIN]\0\r\nLOD_RADIUS=4.50\0\r\n", 30),
+         ProfileEditStatus::Damaged},
+        {"only NULs", std::string(8, '\0'), ProfileEditStatus::Damaged},
+    };
+    for (const Case& c : cases) {
+        const ProfileEdit edit = EditProfileFile(c.content, "TERRAIN", "LOD_RADIUS", "8.500000");
+        EXPECT_EQ(static_cast<int>(edit.status), static_cast<int>(c.status)) << c.name;
+        EXPECT_EQ(edit.bytes, "") << c.name;
+    }
 }

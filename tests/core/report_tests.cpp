@@ -15,6 +15,11 @@ using namespace zorvanta;
 using testenv::Choose;
 
 namespace {
+const std::string kReinstall =
+    "Missing files mean the add-on's installation is damaged: reinstall the add-on and apply again.";
+const std::string kDeleteOffCopy =
+    "Delete the .off copy of each file present as both .bgl and .off, then apply again.";
+
 Report ReportOf(const SceneryCheck& check) {
     ApplyResult result;
     result.sceneryChecked = true;
@@ -46,7 +51,8 @@ TEST(SceneryReport, NamesEachUnhealthyFileInListOrder) {
               "1 file missing: AF2_NZWD\n"
               "1 file present as both .bgl and .off: EnigmaLake\n"
               "1 file still active: McMurdoIceRunwayLights\n"
-              "1 file still inactive: D10_stat");
+              "1 file still inactive: D10_stat\n" +
+                  kReinstall + "\n" + kDeleteOffCopy);
 
     fs.folder.clear();
     const Report none = ReportOf(CheckScenery(fs, "C:\\Z\\Scenery\\", choices));
@@ -62,24 +68,25 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
         const char* name;
         Setup setup;  // on a folder where every file is as chosen
         std::vector<std::string> groups;  // the lines after the first, up to each ":"
+        std::vector<std::string> advice;  // the last lines, whole
     };
     const OptionChoices choices = Choose(true, true, false);
     const auto expected = [&](std::string_view base) { return *testenv::TableActiveAfter(base, choices); };
     const Case cases[] = {
-        {"empty folder", [](auto& fs) { fs.files.clear(); }, {"None of the add-on's 47 scenery files is in C"}},
+        {"empty folder", [](auto& fs) { fs.files.clear(); }, {"None of the add-on's 47 scenery files is in C"}, {}},
         {"all but one missing",
          [](auto& fs) {
              fs.files.clear();
              fs.files["D10_stat.bgl"] = "x";
          },
-         {"46 files missing"}},
+         {"46 files missing"}, {kReinstall}},
         {"every file the other way round",
          [&](auto& fs) {
              fs.files.clear();
              for (std::string_view base : testenv::TableBaseNames())
                  fs.files[std::string(base) + (expected(base) ? ".off" : ".bgl")] = "x";
          },
-         {"25 files still active", "22 files still inactive"}},
+         {"25 files still active", "22 files still inactive"}, {}},
         {"every file twice",
          [](auto& fs) {
              for (std::string_view base : testenv::TableBaseNames()) {
@@ -87,7 +94,7 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
                  fs.files[std::string(base) + ".off"] = "x";
              }
          },
-         {"47 files present as both .bgl and .off"}},
+         {"47 files present as both .bgl and .off"}, {kDeleteOffCopy}},
         {"one of each",
          [](auto& fs) {
              fs.files.erase("AF2_NZWD.off");
@@ -95,7 +102,8 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
              fs.files.erase("D10_stat.BGL");
              fs.files["D10_stat.OFF"] = "x";
          },
-         {"1 file missing", "1 file present as both .bgl and .off", "1 file still inactive"}},
+         {"1 file missing", "1 file present as both .bgl and .off", "1 file still inactive"},
+         {kReinstall, kDeleteOffCopy}},
     };
     for (const Case& c : cases) {
         testenv::MemoryFileSystem fs;
@@ -111,8 +119,10 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
             nl = report.text.find('\n', from);
             lines.push_back(report.text.substr(from, nl == std::string::npos ? nl : nl - from));
         }
-        ASSERT_EQ(lines.size(), c.groups.size() + 1) << c.name << "\n" << report.text;
+        ASSERT_EQ(lines.size(), c.groups.size() + c.advice.size() + 1) << c.name << "\n" << report.text;
         EXPECT_EQ(lines[0], "Some scenery files could not be switched:") << c.name;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - c.advice.size(), lines.end()), c.advice) << c.name;
+        lines.resize(lines.size() - c.advice.size());
         for (std::size_t i = 0; i < c.groups.size(); ++i)
             EXPECT_EQ(lines[i + 1].rfind(c.groups[i], 0), 0u) << c.name << ": " << lines[i + 1];
         if (c.groups[0].starts_with("None")) continue;

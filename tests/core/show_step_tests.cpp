@@ -38,6 +38,18 @@ TEST(ShowStep, RunsItsStepsInOrder) {
     EXPECT_EQ(ctx.productKeyName, "Zorvanta - FSX");
 }
 
+TEST(ShowStep, KeepsTheProgramsFileNameForAdvice) {
+    std::vector<std::string> log;
+    FakeRegistries registries(log);
+    FakeProfile profile(log, "FSX");
+    testenv::RecordingMessages messages;
+    testenv::RecordingWindow window;
+    const InstallContext ctx =
+        RunShowStep("C:\\Z\\ZorvantaConfig (2).exe", profile, registries, messages, window);
+    EXPECT_EQ(ctx.programFileName, "ZorvantaConfig (2).exe");
+    EXPECT_EQ(ctx.installFolder, "C:\\Z\\");
+}
+
 TEST(ShowStep, AFailingReadIsReportedAndStartUpGoesOn) {
     std::vector<std::string> log;
     FakeRegistries registries(log);

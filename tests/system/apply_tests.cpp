@@ -5,9 +5,12 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "common/reliability.h"
+#include "common/utf16_text.h"
 #include "core/apply.h"
 #include "core/errors.h"
 #include "platform/win32.h"
@@ -16,6 +19,8 @@
 using namespace zorvanta;
 using testenv::Choose;
 using testenv::Installation;
+using testenv::Utf16Be;
+using testenv::Utf16Le;
 
 namespace {
 
@@ -163,7 +168,8 @@ TEST(Apply, FsxCfgShapesAreEditedCorrectlyOrRefused) {
         {"two TERRAIN sections", "[TERRAIN]\r\nMESH=1\r\n[X]\r\nB=2\r\n[TERRAIN]\r\nLOD_RADIUS=4.5\r\n",
          "[TERRAIN]\r\nMESH=1\r\nLOD_RADIUS=8.500000\r\n[X]\r\nB=2\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"},
         {"UTF-16 without a byte-order mark", utf16, std::nullopt},
-        {"UTF-16 with one", "\xFF\xFE" + utf16, std::nullopt},
+        {"UTF-16 with one: edited in UTF-16", "\xFF\xFE" + utf16,
+         "\xFF\xFE" + utf16 + Utf16Le("LOD_RADIUS=8.500000\r\n")},
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -183,6 +189,94 @@ TEST(Apply, FsxCfgShapesAreEditedCorrectlyOrRefused) {
         EXPECT_EQ(error, "nach " + rig.cfg() + " kann nicht geschrieben werden") << c.name;
         EXPECT_EQ(rig.result.causes, std::vector<Cause>{Cause::ConfigNotText}) << c.name;
         EXPECT_NE(rig.Value("LOD85"), Sz("true")) << c.name;
+    }
+}
+
+// FSX.cfg in UTF-16 with a byte-order mark, as the simulator or Notepad may save it: edited in
+// its own byte order, the mark and every other byte kept, and a profile reader finds the value.
+TEST(Apply, Utf16FsxCfgWithAMarkIsEditedInItsOwnByteOrder) {
+    // "Łódź" in each byte order.
+    const std::string lodzLe("\x41\x01\xF3\x00\x64\x00\x7A\x01", 8), lodzBe("\x01\x41\x00\xF3\x00\x64\x01\x7A", 8);
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after85;
+        std::string after45;
+    };
+    const Case cases[] = {
+        {"little-endian, CRLF",
+         "\xFF\xFE" + Utf16Le("[Main]\r\nUser Objects=Airplane\r\nCity=") + lodzLe +
+             Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH_COMPLEXITY=100\r\n\r\n[DISPLAY]\r\nA=6\r\n"),
+         "\xFF\xFE" + Utf16Le("[Main]\r\nUser Objects=Airplane\r\nCity=") + lodzLe +
+             Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH_COMPLEXITY=100\r\n\r\n[DISPLAY]\r\nA=6\r\n"),
+         "\xFF\xFE" + Utf16Le("[Main]\r\nUser Objects=Airplane\r\nCity=") + lodzLe +
+             Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH_COMPLEXITY=100\r\n\r\n[DISPLAY]\r\nA=6\r\n")},
+        {"big-endian, LF, the key added to its section",
+         "\xFE\xFF" + Utf16Be("[Main]\nCity=") + lodzBe + Utf16Be("\n[terrain]\nMESH_COMPLEXITY=100\n\n[DISPLAY]\nA=6\n"),
+         "\xFE\xFF" + Utf16Be("[Main]\nCity=") + lodzBe +
+             Utf16Be("\n[terrain]\nMESH_COMPLEXITY=100\nLOD_RADIUS=8.500000\n\n[DISPLAY]\nA=6\n"),
+         "\xFE\xFF" + Utf16Be("[Main]\nCity=") + lodzBe +
+             Utf16Be("\n[terrain]\nMESH_COMPLEXITY=100\nLOD_RADIUS=4.500000\n\n[DISPLAY]\nA=6\n")},
+        {"big-endian, CRLF, value replaced",
+         "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=6.5\r\n"), "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"),
+         "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n")},
+        {"little-endian, LF, section added", "\xFF\xFE" + Utf16Le("[Main]\nCity=") + lodzLe + Utf16Le("\n"),
+         "\xFF\xFE" + Utf16Le("[Main]\nCity=") + lodzLe + Utf16Le("\n[TERRAIN]\nLOD_RADIUS=8.500000\n"),
+         "\xFF\xFE" + Utf16Le("[Main]\nCity=") + lodzLe + Utf16Le("\n[TERRAIN]\nLOD_RADIUS=4.500000\n")},
+    };
+    for (const Case& c : cases) {
+        for (const bool lod85 : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (lod85 ? ", 8.5" : ", 4.5"));
+            Rig rig;
+            rig.inst.PutHealthyScenery(Choose(true, true, true));
+            rig.inst.key()->SetString("LOD85", "kept");
+            testenv::WriteBytes(rig.cfg(), c.before);
+            EXPECT_EQ(rig.Apply(Choose(true, true, true, lod85)), "");
+            EXPECT_EQ(rig.LastReport(), "Change settings successful!");
+            EXPECT_EQ(rig.Value("LOD85"), Sz(lod85 ? "true" : "false"));
+            const std::string after = testenv::ReadBytes(rig.cfg());
+            const std::string& expected = lod85 ? c.after85 : c.after45;
+            EXPECT_TRUE(after == expected) << testenv::Difference(after, expected);
+            EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
+            wchar_t value[64] = {};
+            const std::string cfg = rig.cfg();
+            const std::wstring path(cfg.begin(), cfg.end());
+            GetPrivateProfileStringW(L"TERRAIN", L"LOD_RADIUS", L"", value, 64, path.c_str());
+            EXPECT_STREQ(value, lod85 ? L"8.500000" : L"4.500000");
+        }
+    }
+}
+
+// Content that an edit would corrupt stays as it was, with the reason that fits it.
+TEST(Apply, FsxCfgThatIsNoSoundTextIsRefusedUntouched) {
+    struct Case {
+        const char* name;
+        std::string before;
+        Cause cause;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE without a mark", Utf16Le("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n"), Cause::ConfigNotText},
+        {"UTF-16 BE without a mark", Utf16Be("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n"), Cause::ConfigNotText},
+        {"UTF-16 LE of odd length", "\xFF\xFE" + Utf16Le("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n") + "\r",
+         Cause::ConfigDamaged},
+        {"UTF-16 BE ending in a high surrogate", "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n") + "\xD8\x3D",
+         Cause::ConfigDamaged},
+        {"UTF-16 LE with a lone low surrogate", "\xFF\xFE" + Utf16Le("[Main]\r\nA=") + "\x1E\xDD" + Utf16Le("\r\n[TERRAIN]\r\n"),
+         Cause::ConfigDamaged},
+        {"8-bit text with a tail zeroed by a crash",
+         "[Main]\r\nA=1\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n" + std::string(4096, '\0'), Cause::ConfigDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.inst.PutHealthyScenery(Choose(true, true, true));
+        rig.inst.key()->SetString("LOD85", "kept");
+        testenv::WriteBytes(rig.cfg(), c.before);
+        EXPECT_EQ(rig.Apply(Choose(true, true, true, true)), "nach " + rig.cfg() + " kann nicht geschrieben werden");
+        EXPECT_EQ(rig.result.causes, std::vector<Cause>{c.cause});
+        EXPECT_TRUE(testenv::ReadBytes(rig.cfg()) == c.before);
+        EXPECT_EQ(rig.Value("LOD85"), Sz("kept"));
+        EXPECT_EQ(testenv::FileNames(rig.appData.path() + "Microsoft\\FSX\\"), std::vector<std::string>{"FSX.cfg"});
     }
 }
 
@@ -320,7 +414,9 @@ TEST(Apply, ReportTellsWhichFilesAreNotAsChosen) {
                   "1 file present as both .bgl and .off: BrowningPass\n"
                   "1 file still inactive: Troll_stat\n"
                   "Scenery files are held open by another program, most likely the simulator: close it and apply "
-                  "again.");
+                  "again.\n"
+                  "Missing files mean the add-on's installation is damaged: reinstall the add-on and apply again.\n"
+                  "Delete the .off copy of each file present as both .bgl and .off, then apply again.");
         EXPECT_EQ(rig.messages.shown.back().kind, MessageKind::Warning);
         EXPECT_EQ(testenv::ReadBytes(rig.inst.scenery() + "BrowningPass.OFF"), "second copy");
 
@@ -330,7 +426,9 @@ TEST(Apply, ReportTellsWhichFilesAreNotAsChosen) {
         EXPECT_EQ(rig.LastReport(),
                   "Some scenery files could not be switched:\n"
                   "1 file missing: AF2_NZTB\n"
-                  "1 file present as both .bgl and .off: BrowningPass");
+                  "1 file present as both .bgl and .off: BrowningPass\n"
+                  "Missing files mean the add-on's installation is damaged: reinstall the add-on and apply again.\n"
+                  "Delete the .off copy of each file present as both .bgl and .off, then apply again.");
     }
 }
 
