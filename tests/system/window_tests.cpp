@@ -8,28 +8,10 @@
 
 #include <string>
 
-#include "app/Unit1.h"
 #include "app/control_ids.h"
-#include "platform/win32.h"
-#include "support/wine_env.h"
+#include "window_in_process.h"
 
 namespace {
-
-class WindowInProcess : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        form_ = new TForm1({registries_, profile_, files_, messages_, system_});
-        ASSERT_TRUE(form_->Create(GetModuleHandleA(nullptr)));
-    }
-    static void TearDownTestSuite() { delete form_; }
-    static HWND Find(int id) { return testenv::DescendantById(form_->Handle(), id); }
-    static inline zorvanta::win32::Win32RegistryFactory registries_;
-    static inline zorvanta::win32::Win32ProfileReader profile_;
-    static inline zorvanta::win32::Win32FileSystem files_;
-    static inline zorvanta::win32::Win32Messages messages_;
-    static inline zorvanta::win32::Win32SystemState system_;
-    static inline TForm1* form_ = nullptr;
-};
 
 struct FontCase {
     int id;
