@@ -12,6 +12,7 @@
 
 #include "app/control_ids.h"
 #include "app/dpi.h"
+#include "common/design_table.h"
 #include "window_in_process.h"
 
 namespace {
@@ -30,66 +31,9 @@ TEST(Scale, RoundsTheExactProductToTheNearestPixelHalvesAwayFromZero) {
     for (const auto& c : cases) EXPECT_EQ(Scale(c.length, c.dpi), c.expected) << c.length << " at " << c.dpi;
 }
 
-// The design at 96 dpi, written down here: each control's edges in its parent (left, top,
-// right, bottom) and the pixel height of its font (0: pictures and panels show no text).
-struct Design {
-    int id;
-    const char* name;
-    RECT rect;
-    int font;
-};
-const Design kDesign[] = {
-    {IDC_IMAGE2, "Image2", {752, 2, 784, 32}, 0},
-    {IDC_LABEL_PATH, "Label_Path", {256, 67, 776, 80}, 11},
-    {IDC_PANEL_SEASON_EARLY, "Panel_Season_Early", {256, 232, 769, 433}, 0},
-    {IDC_PANEL_SEASON_LATE, "Panel_Season_Late", {256, 232, 769, 433}, 0},
-    {IDC_PANEL_LIGHTS, "Panel_Lights", {256, 232, 769, 433}, 0},
-    {IDC_PANEL_LOD, "Panel_LOD", {256, 232, 769, 433}, 0},
-    {IDC_PANEL_STATIC, "Panel_Static", {256, 232, 769, 433}, 0},
-    {IDC_BITBTN2, "BitBtn2", {488, 479, 585, 504}, 11},
-    {IDC_BUTTON1, "Button1", {608, 479, 761, 504}, 11},
-    {IDC_GROUPBOX2, "GroupBox2", {254, 86, 505, 156}, 11},
-    {IDC_GROUPBOX3, "GroupBox3", {503, 86, 770, 156}, 11},
-    {IDC_GROUPBOX4, "GroupBox4", {254, 153, 505, 223}, 11},
-    {IDC_GROUPBOX1, "GroupBox1", {503, 153, 771, 223}, 11},
-    {IDC_LABEL_MSG, "Label_MSG", {24, 128, 241, 305}, 11},
-    {IDC_RADIO_SEASON_EARLY, "RadioButton_Season_Early", {16, 24, 216, 41}, 13},
-    {IDC_RADIO_SEASON_LATE, "RadioButton_Season_Late", {16, 40, 216, 57}, 13},
-    {IDC_RADIO_LIGHTS_ON, "RadioButton_Lights_ON", {16, 24, 116, 41}, 13},
-    {IDC_RADIO_LIGHTS_OFF, "RadioButton_Lights_OFF", {16, 40, 116, 57}, 13},
-    {IDC_RADIO_STATIC_ACTIVATED, "RadioButton_Static_Activated", {16, 24, 201, 41}, 13},
-    {IDC_RADIO_STATIC_DEACTIVATED, "RadioButton_Static_Deactivated", {16, 40, 241, 57}, 13},
-    {IDC_RADIO_LOD_85, "RadioButton_LOD_85", {16, 24, 225, 41}, 13},
-    {IDC_RADIO_LOD_45, "RadioButton_LOD_45", {16, 40, 249, 57}, 13},
-    {IDC_IMAGE3 + 0, "Image3", {43, 0, 243, 200}, 0},
-    {IDC_IMAGE3 + 1, "Image4", {251, 0, 451, 200}, 0},
-    {IDC_IMAGE3 + 2, "Image5", {43, 0, 243, 200}, 0},
-    {IDC_IMAGE3 + 3, "Image6", {251, 0, 451, 200}, 0},
-    {IDC_IMAGE3 + 4, "Image7", {43, 8, 243, 152}, 0},
-    {IDC_IMAGE3 + 5, "Image8", {251, 8, 451, 152}, 0},
-    {IDC_IMAGE3 + 6, "Image9", {43, 4, 243, 137}, 0},
-    {IDC_IMAGE3 + 7, "Image10", {251, 4, 451, 137}, 0},
-    {IDC_IMAGE3 + 8, "Image11", {43, 5, 243, 134}, 0},
-    {IDC_IMAGE3 + 9, "Image12", {251, 5, 451, 134}, 0},
-};
-// The preview captions are as wide as their text: left, top and bottom are fixed.
-const Design kCaptions[] = {
-    {IDC_LABEL1 + 0, "Label1", {115, 160, 0, 173}, 11}, {IDC_LABEL1 + 1, "Label2", {323, 160, 0, 173}, 11},
-    {IDC_LABEL1 + 2, "Label3", {99, 148, 0, 161}, 11},  {IDC_LABEL1 + 3, "Label4", {315, 148, 0, 161}, 11},
-    {IDC_LABEL1 + 4, "Label5", {115, 141, 0, 154}, 11}, {IDC_LABEL1 + 5, "Label6", {315, 141, 0, 154}, 11},
-};
-
-// What each scale gives, written down: the window's size and the two font heights.
-struct ScaleCase {
-    int dpi;
-    SIZE window;
-    int font11, font13;
-};
-const ScaleCase kScales[] = {
-    {120, {984, 673}, 14, 16},
-    {144, {1181, 807}, 17, 20},
-    {192, {1574, 1076}, 22, 26},
-};
+using testdesign::kCaptions;
+using testdesign::kControls;
+using testdesign::kScales;
 
 RECT RectInParent(HWND h) {
     RECT r{};
@@ -292,9 +236,9 @@ TEST_F(WindowAtOtherScales, FollowsEachScaleAndComesBackPixelForPixel) {
     };
     expectDesignLines();
 
-    for (const ScaleCase& c : kScales) {
+    for (const testdesign::Scale& c : kScales) {
         SCOPED_TRACE("at " + std::to_string(c.dpi) + " dpi");
-        const RECT suggested{40, 30, 40 + c.window.cx, 30 + c.window.cy};
+        const RECT suggested{40, 30, 40 + c.width, 30 + c.height};
         MoveToDpi(c.dpi, suggested);
         EXPECT_EQ(form_->Dpi(), c.dpi);
         RECT window{};
@@ -302,40 +246,39 @@ TEST_F(WindowAtOtherScales, FollowsEachScaleAndComesBackPixelForPixel) {
         EXPECT_EQ(Text(window), Text(suggested)) << "not at the suggested rect";
         RECT client{};
         GetClientRect(form, &client);
-        EXPECT_EQ(client.right, c.window.cx);
-        EXPECT_EQ(client.bottom, c.window.cy);
+        EXPECT_EQ(client.right, c.width);
+        EXPECT_EQ(client.bottom, c.height);
 
         const double factor = c.dpi / 96.0;
-        for (const Design& d : kDesign) {
+        for (const testdesign::Control& d : kControls) {
             SCOPED_TRACE(d.name);
             const HWND h = Find(d.id);
             ASSERT_TRUE(h);
             const RECT r = RectInParent(h);
-            EXPECT_NEAR(r.left, d.rect.left * factor, 1.0) << Text(r);
-            EXPECT_NEAR(r.top, d.rect.top * factor, 1.0) << Text(r);
-            EXPECT_NEAR(r.right, d.rect.right * factor, 1.0) << Text(r);
-            EXPECT_NEAR(r.bottom, d.rect.bottom * factor, 1.0) << Text(r);
+            EXPECT_NEAR(r.left, d.left * factor, 1.0) << Text(r);
+            EXPECT_NEAR(r.top, d.top * factor, 1.0) << Text(r);
+            EXPECT_NEAR(r.right, d.right * factor, 1.0) << Text(r);
+            EXPECT_NEAR(r.bottom, d.bottom * factor, 1.0) << Text(r);
             if (d.font) {
                 EXPECT_EQ(FontHeight(h), d.font == 13 ? -c.font13 : -c.font11);
             }
         }
-        for (const Design& d : kCaptions) {
+        for (const testdesign::Control& d : kCaptions) {
             SCOPED_TRACE(d.name);
             const RECT r = RectInParent(Find(d.id));
-            EXPECT_NEAR(r.left, d.rect.left * factor, 1.0) << Text(r);
-            EXPECT_NEAR(r.top, d.rect.top * factor, 1.0) << Text(r);
-            EXPECT_NEAR(r.bottom, d.rect.bottom * factor, 1.0) << Text(r);
+            EXPECT_NEAR(r.left, d.left * factor, 1.0) << Text(r);
+            EXPECT_NEAR(r.top, d.top * factor, 1.0) << Text(r);
+            EXPECT_NEAR(r.bottom, d.bottom * factor, 1.0) << Text(r);
             EXPECT_GT(r.right - r.left, 20 * factor) << "as wide as its text in the scaled font";
             EXPECT_EQ(FontHeight(Find(d.id)), -c.font11);
         }
         // Edges that meet or cross at 96 dpi still do: compare every pair of siblings' edges.
-        for (const Design& a : kDesign)
-            for (const Design& b : kDesign) {
+        for (const testdesign::Control& a : kControls)
+            for (const testdesign::Control& b : kControls) {
                 if (GetAncestor(Find(a.id), GA_PARENT) != GetAncestor(Find(b.id), GA_PARENT)) continue;
                 const RECT ra = RectInParent(Find(a.id)), rb = RectInParent(Find(b.id));
-                const int design[][2] = {{a.rect.left, b.rect.left},   {a.rect.right, b.rect.right},
-                                         {a.rect.right, b.rect.left},  {a.rect.top, b.rect.top},
-                                         {a.rect.bottom, b.rect.bottom}, {a.rect.bottom, b.rect.top}};
+                const int design[][2] = {{a.left, b.left}, {a.right, b.right}, {a.right, b.left},
+                                         {a.top, b.top},   {a.bottom, b.bottom}, {a.bottom, b.top}};
                 const int scaled[][2] = {{ra.left, rb.left}, {ra.right, rb.right}, {ra.right, rb.left},
                                          {ra.top, rb.top},   {ra.bottom, rb.bottom}, {ra.bottom, rb.top}};
                 for (int i = 0; i < 6; ++i) {
@@ -376,7 +319,8 @@ TEST_F(WindowAtOtherScales, FollowsEachScaleAndComesBackPixelForPixel) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < after.size(); ++i) differing += after[i] != before[i];
     EXPECT_EQ(differing, 0u) << "pixels that differ after the way back to 96 dpi";
-    for (const Design& d : kDesign) EXPECT_EQ(Text(RectInParent(Find(d.id))), Text(d.rect)) << d.name;
+    for (const testdesign::Control& d : kControls)
+        EXPECT_EQ(Text(RectInParent(Find(d.id))), Text({d.left, d.top, d.right, d.bottom})) << d.name;
     EXPECT_EQ(BitmapSize(reinterpret_cast<HBITMAP>(SendMessageA(Find(IDC_IMAGE2), STM_GETIMAGE, IMAGE_BITMAP, 0))).cx,
               32);
     ShowWindow(form, SW_HIDE);
