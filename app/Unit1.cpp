@@ -162,13 +162,17 @@ void TForm1::Rescale(int dpi) {
         if (row.kind == Kind::ClosePicture) SetPicture(h, row, closePicture_);
         if (row.kind == Kind::GlyphButton) abortGlyph_ = Picture(row.picture, PictureSize(row));
         // Previews not shown yet stay unloaded.
-        if (row.kind == Kind::Preview && previews_[row.id - IDC_IMAGE3]) SetPicture(h, row, previews_[row.id - IDC_IMAGE3]);
+        if (row.kind == Kind::Preview) {
+            gdi::OwnedBitmap& slot = previews_[static_cast<std::size_t>(row.id - IDC_IMAGE3)];
+            if (slot) SetPicture(h, row, slot);
+        }
     }
     KeepExplanationLines();
 }
 
 // Away from 96 dpi the explanation is painted in the lines the design's box makes of it.
 void TForm1::KeepExplanationLines() {
+    if (dpi_ == zorvanta::app::kDesignDpi && explanationLines_.empty()) return;  // the box breaks them itself
     explanationLines_.clear();
     if (dpi_ != zorvanta::app::kDesignDpi) {
         const Row& row = *RowOf(IDC_LABEL_MSG);
@@ -569,7 +573,7 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item, const Row& row) {
         DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
     }
 
-    // Glyph and caption side by side, centred together; pressed, they shift by one pixel.
+    // Glyph and caption side by side, centred together; pressed, they shift by a pixel (at 96 dpi).
     char caption[64] = {};
     GetWindowTextA(item.hwndItem, caption, sizeof caption);
     gdi::Selection font(dc, FontOf(row));

@@ -172,7 +172,7 @@ private:
 
     HWND Handle_ = nullptr;
     HINSTANCE instance_ = nullptr;
-    int dpi_ = 96;
+    int dpi_ = 96;  // set from the monitor when the window is made
     HWND toolTip_ = nullptr;
     bool toolTipTried_ = false;
     HWND lastFocus_ = nullptr;
@@ -182,8 +182,8 @@ private:
     gdi::OwnedBrush whiteBrush_;
     gdi::OwnedBitmap closePicture_;
     gdi::OwnedBitmap abortGlyph_;
-    std::array<gdi::OwnedBitmap, 10> previews_;
-    std::vector<int> explanationLines_;  // where the explanation's lines start, away from 96 dpi  // by control, Image3 to Image12; loaded when first shown
+    std::array<gdi::OwnedBitmap, 10> previews_;  // by control, Image3 to Image12; loaded when first shown
+    std::vector<int> explanationLines_;          // where the explanation's lines start, away from 96 dpi
 
     FormServices services_;
     zorvanta::InstallContext context_;

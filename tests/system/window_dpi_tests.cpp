@@ -175,15 +175,7 @@ TEST_F(WindowAtOtherScales, EverySourceOfTheDpiAgreesAndShcoreComesFromTheSystem
     EXPECT_EQ(ScreenDpi(), 96);
     EXPECT_EQ(GetModuleHandleA("shcore.dll"), nullptr) << "loaded although GetDpiForWindow answers";
     EXPECT_EQ(DpiOfMonitor(MonitorFromWindow(form_->Handle(), MONITOR_DEFAULTTOPRIMARY)), 96);
-    const HMODULE shcore = GetModuleHandleA("shcore.dll");
-    ASSERT_NE(shcore, nullptr);
-    char path[MAX_PATH] = {}, system[MAX_PATH] = {};
-    GetModuleFileNameA(shcore, path, MAX_PATH);
-    GetSystemDirectoryA(system, MAX_PATH);
-    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path, -1,
-                             (std::string(system) + "\\shcore.dll").c_str(), -1),
-              CSTR_EQUAL)
-        << path;
+    EXPECT_TRUE(LoadedFromSystemFolder("shcore.dll"));
 }
 
 // Moving to 120, 144 and 192 dpi and back: every control at the design's edges times dpi/96

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/Unit1.h"
 #include "platform/win32.h"
 #include "support/wine_env.h"
@@ -24,3 +26,16 @@ protected:
     static inline zorvanta::win32::Win32SystemState system_;
     static inline TForm1* form_ = nullptr;
 };
+
+// Whether a DLL is loaded, and from the system folder.
+inline ::testing::AssertionResult LoadedFromSystemFolder(const char* dll) {
+    const HMODULE module = GetModuleHandleA(dll);
+    if (!module) return ::testing::AssertionFailure() << dll << " is not loaded";
+    char path[MAX_PATH] = {}, system[MAX_PATH] = {};
+    GetModuleFileNameA(module, path, MAX_PATH);
+    GetSystemDirectoryA(system, MAX_PATH);
+    if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path, -1, (std::string(system) + "\\" + dll).c_str(), -1) !=
+        CSTR_EQUAL)
+        return ::testing::AssertionFailure() << dll << " loaded from " << path;
+    return ::testing::AssertionSuccess();
+}
