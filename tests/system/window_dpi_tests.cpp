@@ -179,7 +179,7 @@ TEST_F(WindowAtOtherScales, EverySourceOfTheDpiAgreesAndShcoreComesFromTheSystem
 }
 
 // Moving to 120, 144 and 192 dpi and back: every control at the design's edges times dpi/96
-// (within a pixel of the exact product), the fonts scaled, the pictures loaded for their new
+// (rounded to the nearest pixel), the fonts scaled, the pictures loaded for their new
 // size, the explanation wrapped into the same lines, and the choices, the explanation and the
 // focus kept. Back at 96 the window is the same, pixel for pixel.
 TEST_F(WindowAtOtherScales, FollowsEachScaleAndComesBackPixelForPixel) {
@@ -241,16 +241,19 @@ TEST_F(WindowAtOtherScales, FollowsEachScaleAndComesBackPixelForPixel) {
         EXPECT_EQ(client.right, c.width);
         EXPECT_EQ(client.bottom, c.height);
 
+        // Each edge is the exact product rounded to a pixel: within half a pixel of it, where
+        // a pixel either way would be allowed. Scaled sizes added to scaled edges would stray
+        // further.
         const double factor = c.dpi / 96.0;
         for (const testdesign::Control& d : kControls) {
             SCOPED_TRACE(d.name);
             const HWND h = Find(d.id);
             ASSERT_TRUE(h);
             const RECT r = RectInParent(h);
-            EXPECT_NEAR(r.left, d.left * factor, 1.0) << Text(r);
-            EXPECT_NEAR(r.top, d.top * factor, 1.0) << Text(r);
-            EXPECT_NEAR(r.right, d.right * factor, 1.0) << Text(r);
-            EXPECT_NEAR(r.bottom, d.bottom * factor, 1.0) << Text(r);
+            EXPECT_NEAR(r.left, d.left * factor, 0.5) << Text(r);
+            EXPECT_NEAR(r.top, d.top * factor, 0.5) << Text(r);
+            EXPECT_NEAR(r.right, d.right * factor, 0.5) << Text(r);
+            EXPECT_NEAR(r.bottom, d.bottom * factor, 0.5) << Text(r);
             if (d.font) {
                 EXPECT_EQ(FontHeight(h), d.font == 13 ? -c.font13 : -c.font11);
             }
@@ -258,9 +261,9 @@ TEST_F(WindowAtOtherScales, FollowsEachScaleAndComesBackPixelForPixel) {
         for (const testdesign::Control& d : kCaptions) {
             SCOPED_TRACE(d.name);
             const RECT r = RectInParent(Find(d.id));
-            EXPECT_NEAR(r.left, d.left * factor, 1.0) << Text(r);
-            EXPECT_NEAR(r.top, d.top * factor, 1.0) << Text(r);
-            EXPECT_NEAR(r.bottom, d.bottom * factor, 1.0) << Text(r);
+            EXPECT_NEAR(r.left, d.left * factor, 0.5) << Text(r);
+            EXPECT_NEAR(r.top, d.top * factor, 0.5) << Text(r);
+            EXPECT_NEAR(r.bottom, d.bottom * factor, 0.5) << Text(r);
             EXPECT_GT(r.right - r.left, 20 * factor) << "as wide as its text in the scaled font";
             EXPECT_EQ(FontHeight(Find(d.id)), -c.font11);
         }
