@@ -8,12 +8,15 @@
 #include <optional>
 #include <utility>
 
+#include "app/dpi.h"
 #include "app/explanations.h"
 #include "app/gdi.h"
 #include "app/layout.h"
+#include "app/pictures.h"
 #include "app/resource.h"
 #include "app/subclass.h"
 #include "app/system_dll.h"
+#include "app/wrap.h"
 #include "core/apply.h"
 #include "core/errors.h"
 #include "platform/win32.h"
@@ -27,6 +30,10 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm1";
+// No frame: the window is exactly its background picture.
+constexpr DWORD kFormStyle = WS_POPUP | WS_CLIPCHILDREN, kFormExStyle = WS_EX_APPWINDOW;
+// The Close button's glyph, left of its caption, at 96 dpi.
+constexpr int kGlyph = 16, kGlyphSpacing = 4;
 
 using zorvanta::win32::Wide;
 // The system's window-move command, started as if from the caption: the window follows the pointer.
@@ -65,9 +72,6 @@ TForm1::~TForm1() {
 
 bool TForm1::Create(HINSTANCE instance) {
     instance_ = instance;
-    static_assert(std::size(kFonts) == std::tuple_size_v<decltype(fonts_)>);
-    for (std::size_t i = 0; i < fonts_.size(); ++i)
-        fonts_[i] = gdi::MakeFont(kFonts[i].height, kFonts[i].weight, kFonts[i].face);
     whiteBrush_ = gdi::OwnedBrush(CreateSolidBrush(kWhite));
 
     HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
@@ -92,13 +96,101 @@ bool TForm1::Create(HINSTANCE instance) {
     if (!RegisterClassExW(&form) || !RegisterClassExW(&panel)) return false;
 
     const Row& bg = Background();
-    Image1 = gdi::DecodeJpegResource(instance, bg.picture);
-    // No frame: the window is exactly its background picture.
-    Handle_ = CreateWindowExW(WS_EX_APPWINDOW, kFormClass, Wide(zorvanta::kApplicationTitle).c_str(),
-                              WS_POPUP | WS_CLIPCHILDREN, 0, 0, bg.width, bg.height, nullptr, nullptr, instance, this);
+    Handle_ = CreateWindowExW(kFormExStyle, kFormClass, Wide(zorvanta::kApplicationTitle).c_str(), kFormStyle, 0, 0,
+                              bg.width, bg.height, nullptr, nullptr, instance, this);
     if (!Handle_) return false;
+    // The monitor it is made on sets its scale, before anything is drawn.
+    dpi_ = zorvanta::app::WindowDpi(Handle_);
+    const SIZE size = zorvanta::app::WindowSizeFor(Scaled(bg.width), Scaled(bg.height), kFormStyle, kFormExStyle, dpi_);
+    SetWindowPos(Handle_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MakeFonts();
+    Image1 = Picture(bg.picture, PictureSize(bg));
     CreateControls();
     return true;
+}
+
+// ---- the design at the window's dpi ----
+
+int TForm1::Scaled(int length) const { return zorvanta::app::Scale(length, dpi_); }
+
+void TForm1::MakeFonts() {
+    static_assert(std::size(kFonts) == std::tuple_size_v<decltype(fonts_)>);
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        fonts_[i] = gdi::MakeFont(Scaled(kFonts[i].height), kFonts[i].weight, kFonts[i].face);
+}
+
+HFONT TForm1::FontOf(const Row& row) const { return fonts_[static_cast<std::size_t>(row.font)].get(); }
+
+RECT TForm1::Placed(const Row& row) const {
+    RECT r = ScaledEdges(row, dpi_);
+    if (row.width == kAuto) r.right = r.left + gdi::TextSize(FontOf(row), row.caption).cx;
+    return r;
+}
+
+// The device pixels a row's picture covers: its control, or the glyph's square on its button.
+SIZE TForm1::PictureSize(const Row& row) const {
+    if (row.kind == Kind::GlyphButton) return {Scaled(kGlyph), Scaled(kGlyph)};
+    const RECT r = Placed(row);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// Every picture is loaded here, at the size it is drawn at.
+gdi::OwnedBitmap TForm1::Picture(int id, SIZE size) const {
+    return gdi::LoadPicture(instance_, id, size.cx, size.cy);
+}
+
+// A picture control shows its picture from the top-left corner at its row's size.
+void TForm1::SetPicture(HWND control, const Row& row, gdi::OwnedBitmap& slot) {
+    const SIZE size = PictureSize(row);
+    gdi::OwnedBitmap picture = Picture(row.picture, size);
+    SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.get()));
+    slot = std::move(picture);  // the old one goes once the control has let go of it
+    // A picture control fits itself to its picture; the design's size holds.
+    SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Fonts, places and pictures anew for another dpi. Only what the design fixes changes: texts,
+// checks, visibility and focus stay as they are.
+void TForm1::Rescale(int dpi) {
+    dpi_ = dpi;
+    const auto oldFonts = std::move(fonts_);  // deleted once no control uses them
+    MakeFonts();
+    Image1 = Picture(Background().picture, PictureSize(Background()));
+    for (const Row& row : kLayout) {
+        if (!row.member) continue;
+        HWND h = this->*row.member;
+        SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(row)), FALSE);
+        const RECT r = Placed(row);
+        SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (row.kind == Kind::ClosePicture) SetPicture(h, row, closePicture_);
+        if (row.kind == Kind::GlyphButton) abortGlyph_ = Picture(row.picture, PictureSize(row));
+        // Previews not shown yet stay unloaded.
+        if (row.kind == Kind::Preview) {
+            gdi::OwnedBitmap& slot = previews_[static_cast<std::size_t>(row.id - IDC_IMAGE3)];
+            if (slot) SetPicture(h, row, slot);
+        }
+    }
+    KeepExplanationLines();
+}
+
+// Away from 96 dpi the explanation is painted in the lines the design's box makes of it.
+void TForm1::KeepExplanationLines() {
+    if (dpi_ == zorvanta::app::kDesignDpi && explanationLines_.empty()) return;  // the box breaks them itself
+    explanationLines_.clear();
+    if (dpi_ != zorvanta::app::kDesignDpi) {
+        const Row& row = *RowOf(IDC_LABEL_MSG);
+        const FontSpec& spec = kFonts[static_cast<std::size_t>(row.font)];
+        const gdi::OwnedFont designFont = gdi::MakeFont(spec.height, spec.weight, spec.face);
+        explanationLines_ = zorvanta::app::DesignLineStarts(Label_MSG, designFont.get(), row.width, row.height);
+    }
+    InvalidateRect(Label_MSG, nullptr, TRUE);
+}
+
+void TForm1::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi > 0 && dpi != dpi_) Rescale(dpi);
+    SetWindowPos(Handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(Handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm1::CreateControls() {
@@ -108,11 +200,11 @@ void TForm1::CreateControls() {
         HWND parent = row.parent ? this->*row.parent : Handle_;
         const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (row.visible ? WS_VISIBLE : 0) | traits.style;
         const bool picture = row.kind == Kind::ClosePicture || row.kind == Kind::Preview;
-        HFONT font = fonts_[static_cast<std::size_t>(row.font)].get();
-        const int width = row.width == kAuto ? gdi::TextSize(font, row.caption).cx : row.width;
+        HFONT font = FontOf(row);
+        const RECT r = Placed(row);
         const std::wstring caption = Wide(row.caption);
         HWND h = CreateWindowExW(traits.exStyle, Wide(traits.windowClass).c_str(), picture ? nullptr : caption.c_str(),
-                                 style, row.left, row.top, width, row.height, parent,
+                                 style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
         this->*row.member = h;
         Attach(h);
@@ -121,13 +213,8 @@ void TForm1::CreateControls() {
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
         // The previews are decoded when their panel is first shown: most runs never show them all.
-        if (row.kind == Kind::ClosePicture) {
-            closePicture_ = gdi::LoadBitmapResource(instance_, row.picture);
-            SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(closePicture_.get()));
-        }
-        // A picture control fits itself to its picture; the design's size holds.
-        if (picture) SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (row.kind == Kind::GlyphButton) abortGlyph_ = gdi::LoadBitmapResource(instance_, row.picture);
+        if (row.kind == Kind::ClosePicture) SetPicture(h, row, closePicture_);
+        if (row.kind == Kind::GlyphButton) abortGlyph_ = Picture(row.picture, PictureSize(row));
         if (traits.subclassed) Subclass(h);
         if (row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
     }
@@ -159,9 +246,11 @@ void TForm1::RunHandler(Fn&& fn) {
 
 void TForm1::Show() {
     // Centred while still hidden, so that an error report of the show handler is centred too.
-    const Row& bg = Background();
-    const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - bg.width) / 2);
-    const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - bg.height) / 2);
+    RECT r;
+    GetWindowRect(Handle_, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+    const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
     SetWindowPos(Handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     RunHandler([&] { FormShow(); });
     ShowWindow(Handle_, SW_SHOW);
@@ -209,6 +298,7 @@ void TForm1::RadioButton_LOD_45MouseDown() { Explain(Radio::Lod45); }
 void TForm1::Explain(Radio radio) {
     const zorvanta::Explanation& e = zorvanta::ExplanationFor(radio);
     SetWindowTextW(Label_MSG, Wide(e.text).c_str());
+    KeepExplanationLines();
     for (const Row& row : kLayout)
         if (row.kind == Kind::Panel && row.panel != e.panel) ShowWindow(this->*row.member, SW_HIDE);
     LoadPictures(PanelHandle(e.panel));
@@ -218,11 +308,8 @@ void TForm1::Explain(Radio radio) {
 void TForm1::LoadPictures(HWND panel) {
     for (const Row& row : kLayout) {
         if (row.kind != Kind::Preview || this->*row.parent != panel) continue;
-        HWND h = this->*row.member;
-        if (SendMessageA(h, STM_GETIMAGE, IMAGE_BITMAP, 0)) continue;
-        previews_.push_back(gdi::DecodeJpegResource(instance_, row.picture));
-        SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(previews_.back().get()));
-        SetWindowPos(h, nullptr, 0, 0, row.width, row.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        gdi::OwnedBitmap& slot = previews_[static_cast<std::size_t>(row.id - IDC_IMAGE3)];
+        if (!slot) SetPicture(this->*row.member, row, slot);
     }
 }
 
@@ -413,6 +500,9 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             OnClose();
             return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_DESTROY:
             OnDestroy();
             return 0;
@@ -424,8 +514,8 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TForm1::OnPaint() {
     gdi::PaintDC dc(Handle_);
-    const Row& bg = Background();
-    if (Image1) gdi::DrawBitmap(dc.get(), bg.left, bg.top, bg.width, bg.height, Image1.get());
+    const RECT r = Placed(Background());
+    if (Image1) gdi::DrawBitmap(dc.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, Image1.get());
 }
 
 // A press on a control that lets the mouse through (the path line, a group box frame)
@@ -483,26 +573,25 @@ void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item, const Row& row) {
         DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
     }
 
-    // Glyph and caption side by side, centred together; pressed, they shift by one pixel.
+    // Glyph and caption side by side, centred together; pressed, they shift by a pixel (at 96 dpi).
     wchar_t caption[64] = {};
     GetWindowTextW(item.hwndItem, caption, static_cast<int>(std::size(caption)));
-    gdi::Selection font(dc, fonts_[static_cast<std::size_t>(row.font)].get());
+    gdi::Selection font(dc, FontOf(row));
     SIZE text{};
     GetTextExtentPoint32W(dc, caption, lstrlenW(caption), &text);
-    constexpr int kGlyph = 16, kSpacing = 4;
-    const int shift = down ? 1 : 0;
+    const int glyph = Scaled(kGlyph), spacing = Scaled(kGlyphSpacing);
+    const int shift = down ? Scaled(1) : 0;
     const int width = item.rcItem.right - item.rcItem.left, height = item.rcItem.bottom - item.rcItem.top;
-    const int x = (width - (kGlyph + kSpacing + text.cx)) / 2 + shift;
+    const int x = (width - (glyph + spacing + text.cx)) / 2 + shift;
     if (abortGlyph_)
-        gdi::DrawTransparent(dc, x, (height - kGlyph) / 2 + shift, kGlyph, kGlyph, abortGlyph_.get(),
-                             kGlyphTransparent);
+        gdi::DrawTransparent(dc, x, (height - glyph) / 2 + shift, glyph, glyph, abortGlyph_.get(), kGlyphTransparent);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    TextOutW(dc, x + kGlyph + kSpacing, (height - text.cy) / 2 + shift, caption, lstrlenW(caption));
+    TextOutW(dc, x + glyph + spacing, (height - text.cy) / 2 + shift, caption, lstrlenW(caption));
 
     if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
         RECT f = item.rcItem;
-        InflateRect(&f, -4, -4);
+        InflateRect(&f, -Scaled(4), -Scaled(4));
         DrawFocusRect(dc, &f);
     }
 }
@@ -556,8 +645,8 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-// Group boxes, radio buttons and the close picture keep the procedure of their class, with this
-// one in front of it.
+// Group boxes, radio buttons, the close picture and the explanation box keep the procedure of
+// their class, with this one in front of it.
 // The only place that knows how that is done.
 void TForm1::Subclass(HWND control) { zorvanta::app::Subclass(control, ControlProc, 0); }
 
@@ -570,6 +659,12 @@ LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     switch (row->kind) {
         case Kind::GroupBox: result = self->GroupBoxMessage(hwnd, msg, wParam, lParam); break;
         case Kind::ClosePicture: result = self->ClosePictureMessage(hwnd, *row, msg, wParam, lParam); break;
+        case Kind::Memo:
+            if (msg == WM_PAINT && self->dpi_ != zorvanta::app::kDesignDpi) {
+                zorvanta::app::PaintLines(hwnd, self->explanationLines_);
+                return 0;
+            }
+            break;
         case Kind::RadioButton: {
             // A radio button's MouseDown handler runs after the button's own handling (which checks it
             // on a left click released over it).

@@ -37,6 +37,8 @@ public:
     // Runs FormShow, then centres the window on the screen, shows it and focuses Close.
     void Show();
     HWND Handle() const { return Handle_; }
+    // The dots per inch the window is drawn at (96: the design as it stands).
+    int Dpi() const { return dpi_; }
     // The window's own keyboard handling (Tab order, arrows in a radio pair, Enter, Escape).
     // True when the message was used up.
     bool PreTranslateMessage(const MSG& msg);
@@ -112,8 +114,8 @@ private:
     static TForm1* FromHandle(HWND window);
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    // Group boxes, radio buttons and the close picture keep their own procedure, with ControlProc
-    // in front of it.
+    // Group boxes, radio buttons, the close picture and the explanation box keep their own
+    // procedure, with ControlProc in front of it.
     void Subclass(HWND control);
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR);
 
@@ -132,6 +134,8 @@ private:
     void OnSetFocus();
     void OnClose();
     void OnDestroy();
+    // Moved to a monitor of another scale: Windows suggests the new place and size.
+    void OnDpiChanged(int dpi, const RECT& suggested);
     // A group box's own messages; nothing for default handling.
     std::optional<LRESULT> GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam);
     void OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc);
@@ -141,6 +145,17 @@ private:
     void OnRadioMouseDown(const layout::Row& radio);
 
     void CreateControls();
+    // The design at dpi_: fonts, every control's place, and the pictures.
+    void MakeFonts();
+    HFONT FontOf(const layout::Row& row) const;
+    int Scaled(int length) const;
+    RECT Placed(const layout::Row& row) const;
+    void Rescale(int dpi);
+    void KeepExplanationLines();
+    // Every picture of the window, by its resource and the size it is drawn at.
+    gdi::OwnedBitmap Picture(int id, SIZE size) const;
+    SIZE PictureSize(const layout::Row& row) const;
+    void SetPicture(HWND control, const layout::Row& row, gdi::OwnedBitmap& slot);
     void DrawGlyphButton(const DRAWITEMSTRUCT& item, const layout::Row& row);
     bool OverBackground(POINT pt) const;
     void Close();
@@ -157,6 +172,7 @@ private:
 
     HWND Handle_ = nullptr;
     HINSTANCE instance_ = nullptr;
+    int dpi_ = 96;  // set from the monitor when the window is made
     HWND toolTip_ = nullptr;
     bool toolTipTried_ = false;
     HWND lastFocus_ = nullptr;
@@ -166,7 +182,8 @@ private:
     gdi::OwnedBrush whiteBrush_;
     gdi::OwnedBitmap closePicture_;
     gdi::OwnedBitmap abortGlyph_;
-    std::vector<gdi::OwnedBitmap> previews_;
+    std::array<gdi::OwnedBitmap, 10> previews_;  // by control, Image3 to Image12; loaded when first shown
+    std::vector<int> explanationLines_;          // where the explanation's lines start, away from 96 dpi
 
     FormServices services_;
     zorvanta::InstallContext context_;

@@ -1,5 +1,7 @@
 #include "gdi.h"
 
+#include <algorithm>
+
 #include "jpeg.h"
 
 namespace gdi {
@@ -33,13 +35,27 @@ SIZE TextSize(HFONT font, const char* text) {
     return size;
 }
 
+namespace {
+
+// Never more than the bitmap holds: a picture smaller than its place leaves the rest undrawn.
+void ClipToBitmap(HBITMAP bitmap, int& width, int& height) {
+    BITMAP bm{};
+    if (!GetObjectA(bitmap, sizeof bm, &bm)) return;
+    width = std::min(width, static_cast<int>(bm.bmWidth));
+    height = std::min(height, static_cast<int>(bm.bmHeight));
+}
+
+}  // namespace
+
 void DrawBitmap(HDC dc, int x, int y, int width, int height, HBITMAP bitmap) {
+    ClipToBitmap(bitmap, width, height);
     MemoryDC mem(dc);
     Selection selected(mem.get(), bitmap);
     BitBlt(dc, x, y, width, height, mem.get(), 0, 0, SRCCOPY);
 }
 
 void DrawTransparent(HDC dc, int x, int y, int width, int height, HBITMAP bitmap, COLORREF transparent) {
+    ClipToBitmap(bitmap, width, height);
     MemoryDC mem(dc);
     Selection selected(mem.get(), bitmap);
     GdiTransparentBlt(dc, x, y, width, height, mem.get(), 0, 0, width, height, transparent);

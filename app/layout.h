@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "app/control_ids.h"
+#include "app/dpi.h"
 #include "app/resource.h"
 #include "core/choices.h"
 #include "core/install_context.h"
@@ -96,7 +97,8 @@ inline constexpr KindTraits TraitsOf(Kind kind) {
         case Kind::PushButton: return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP};
         case Kind::GroupBox: return {"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, 0, true};
         // Disabled: never focused, selected or scrolled; long texts are cut at the bottom.
-        case Kind::Memo: return {"EDIT", ES_MULTILINE | WS_DISABLED, WS_EX_CLIENTEDGE};
+        // Subclassed: away from 96 dpi it paints its text in the design's lines.
+        case Kind::Memo: return {"EDIT", ES_MULTILINE | WS_DISABLED, WS_EX_CLIENTEDGE, true};
         // The pair is all its group box holds, so it is one group.
         case Kind::RadioButton: return {"BUTTON", BS_AUTORADIOBUTTON, 0, true};
     }
@@ -249,6 +251,14 @@ inline constexpr Row kLayout[] = {
 };
 
 inline const Row& Background() { return kLayout[0]; }
+
+// A row's rectangle in its parent at dpi. Its edges scale, not its size, so that controls that
+// touch or overlap at 96 dpi still do. A row sized to its text gets its width from the caller.
+inline RECT ScaledEdges(const Row& row, int dpi) {
+    using zorvanta::app::Scale;
+    return {Scale(row.left, dpi), Scale(row.top, dpi), Scale(row.left + row.width, dpi),
+            Scale(row.top + row.height, dpi)};
+}
 
 inline const Row* RowOf(int id) {
     for (const Row& row : kLayout)

@@ -8,12 +8,6 @@
 namespace zorvanta::app {
 namespace {
 
-// Looked up, not imported: the program must start on every Windows 7.
-template <typename Fn>
-Fn Export(HMODULE module, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 // Windows 7 knows the LOAD_LIBRARY_SEARCH_* flags only with update KB2533623, which brought
 // SetDefaultDllDirectories; Windows 8 and later always know them. Null where they are unknown.
 auto SetDefaultDllDirectoriesExport() {

@@ -14,6 +14,13 @@ void RestrictDllSearch();
 // A DLL from the system folder, by full path; null when it cannot be loaded.
 HMODULE LoadSystemDll(const char* name);
 
+// A function of a loaded module, looked up rather than imported, so that the program still
+// starts on a Windows that lacks it; null when the module is null or has no such export.
+template <typename Fn>
+Fn Export(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
 // Registers the common controls' window classes (ICC_* flags) from the system folder's
 // comctl32; false when it cannot, and the caller goes on without them.
 bool InitSystemCommonControls(DWORD classes);

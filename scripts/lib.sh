@@ -27,6 +27,22 @@ PACKAGES=(cmake make file g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posi
 SYSTEM_DLLS=(kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll shlwapi.dll ole32.dll oleaut32.dll
              shell32.dll)
 
+# Functions that Windows 7 lacks (or has only with an update): the program looks them up at run
+# time and may never import one, or it would not start there. Wine exports them all, so only
+# this list can catch such an import.
+NEWER_THAN_WINDOWS_7=(
+    # the display's scale
+    GetDpiForWindow GetDpiForSystem GetDpiForMonitor GetScaleFactorForMonitor AdjustWindowRectExForDpi
+    GetSystemMetricsForDpi SystemParametersInfoForDpi EnableNonClientDpiScaling SetProcessDpiAwareness
+    GetProcessDpiAwareness SetProcessDpiAwarenessContext SetThreadDpiAwarenessContext GetThreadDpiAwarenessContext
+    GetWindowDpiAwarenessContext GetAwarenessFromDpiAwarenessContext AreDpiAwarenessContextsEqual
+    LogicalToPhysicalPointForPerMonitorDPI PhysicalToLogicalPointForPerMonitorDPI
+    # the safe DLL search: on Windows 7 only with update KB2533623
+    SetDefaultDllDirectories AddDllDirectory RemoveDllDirectory
+    # others of Windows 8 and later
+    GetSystemTimePreciseAsFileTime CreateFile2 SetThreadDescription GetThreadDescription
+)
+
 log() { printf '== %s\n' "$*"; }
 
 # A Linux path as Windows programs under Wine see it: the Linux root is drive Z:.
@@ -59,7 +75,8 @@ ensure_display() {
     for n in $(seq 91 140); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
     done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # Room for the window at 200 % (1574 x 1076).
+    Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do
@@ -254,12 +271,32 @@ check_shipped_exe() {
     local exe="$BUILD/windows-x86/app/ZorvantaConfig.exe"
     file "$exe" | grep -q 'PE32 executable (GUI) Intel 80386' || { echo "not a PE32 GUI program: $exe" >&2; return 1; }
     # A MinGW DLL (libgcc, libstdc++, libwinpthread) is outside the list too.
-    check_system_imports i686-w64-mingw32-objdump "$exe"
+    check_system_imports i686-w64-mingw32-objdump "$exe" && check_windows7_imports i686-w64-mingw32-objdump "$exe"
 }
 
 # The tested 64-bit program imports the same.
 check_tested_exe() {
-    check_system_imports x86_64-w64-mingw32-objdump "$BUILD/windows-x64/app/ZorvantaConfig.exe"
+    local exe="$BUILD/windows-x64/app/ZorvantaConfig.exe"
+    check_system_imports x86_64-w64-mingw32-objdump "$exe" && check_windows7_imports x86_64-w64-mingw32-objdump "$exe"
+}
+
+# No function the exe imports may be one of NEWER_THAN_WINDOWS_7.
+check_windows7_imports() {
+    local objdump=$1 exe=$2 names name newer=()
+    # The rows under each "DLL Name:" line: address, hint, name.
+    names=$("$objdump" -p "$exe" | awk '/DLL Name:/ { inside = 1; next } inside && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print $3 }
+                                     /^$/ { inside = 0 }') || names=""
+    if [ -z "$names" ]; then
+        echo "cannot read the imported functions of $exe" >&2
+        return 1
+    fi
+    for name in $names; do
+        [[ " ${NEWER_THAN_WINDOWS_7[*]} " == *" $name "* ]] && newer+=("$name")
+    done
+    if [ ${#newer[@]} -gt 0 ]; then
+        echo "$exe imports functions that Windows 7 lacks (look them up at run time): ${newer[*]}" >&2
+        return 1
+    fi
 }
 
 # Every DLL the exe imports must be one of SYSTEM_DLLS.

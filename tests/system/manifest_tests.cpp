@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <set>
@@ -69,11 +70,42 @@ TEST_F(EmbeddedManifestTest, DeclaresWindows7To11AndNothingOlder) {
         << manifest_;
 }
 
-TEST_F(EmbeddedManifestTest, RunsAsInvokerWithoutCommonControls6OrDpiAwareness) {
+TEST_F(EmbeddedManifestTest, RunsAsInvokerWithoutCommonControls6) {
     EXPECT_TRUE(Has(R"(<requestedExecutionLevel\s+level="asInvoker"\s+uiAccess="false"\s*/>)")) << manifest_;
     EXPECT_FALSE(Has("requireAdministrator|highestAvailable"));
     EXPECT_FALSE(Has("Microsoft\\.Windows\\.Common-Controls")) << "themed group boxes lose their caption colours";
-    EXPECT_FALSE(Has("dpiAware")) << "the layout is fixed at 96 dpi";
+}
+
+// The window scales itself: per-monitor v2 where Windows knows it, the older per-monitor and
+// system awareness as fallbacks. Each setting counts only in its own namespace, inside
+// windowsSettings of an asm.v3 application element.
+TEST_F(EmbeddedManifestTest, DeclaresPerMonitorAwarenessWithFallbacks) {
+    const std::regex settings(R"re(<application\s+xmlns="urn:schemas-microsoft-com:asm\.v3"\s*>\s*)re"
+                              R"re(<windowsSettings>([\s\S]*?)</windowsSettings>\s*</application>)re");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(manifest_, found, settings)) << manifest_;
+    const std::string inside = found[1];
+    const struct {
+        const char* element;
+        const char* ns;
+        const char* value;
+    } expected[] = {
+        {"dpiAware", "http://schemas.microsoft.com/SMI/2005/WindowsSettings", "true/pm"},
+        {"dpiAwareness", "http://schemas.microsoft.com/SMI/2016/WindowsSettings", "PerMonitorV2, PerMonitor"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.element);
+        const std::regex element("<" + std::string(e.element) + R"re(\s+xmlns="([^"]*)"\s*>([^<]*)</)re" + e.element +
+                                 ">");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(inside, m, element)) << inside;
+        EXPECT_EQ(m[1].str(), e.ns);
+        EXPECT_EQ(m[2].str(), e.value);
+        EXPECT_EQ(std::distance(std::sregex_iterator(inside.begin(), inside.end(), element), std::sregex_iterator()), 1)
+            << "declared twice";
+    }
+    // gdiScaling would have Windows stretch the drawing after all.
+    EXPECT_FALSE(Has("gdiScaling")) << manifest_;
 }
 
 TEST_F(EmbeddedManifestTest, TheLoaderAcceptsIt) {

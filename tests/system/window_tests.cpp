@@ -8,28 +8,10 @@
 
 #include <string>
 
-#include "app/Unit1.h"
 #include "app/control_ids.h"
-#include "platform/win32.h"
-#include "support/wine_env.h"
+#include "window_in_process.h"
 
 namespace {
-
-class WindowInProcess : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        form_ = new TForm1({registries_, profile_, files_, messages_, system_});
-        ASSERT_TRUE(form_->Create(GetModuleHandleA(nullptr)));
-    }
-    static void TearDownTestSuite() { delete form_; }
-    static HWND Find(int id) { return testenv::DescendantById(form_->Handle(), id); }
-    static inline zorvanta::win32::Win32RegistryFactory registries_;
-    static inline zorvanta::win32::Win32ProfileReader profile_;
-    static inline zorvanta::win32::Win32FileSystem files_;
-    static inline zorvanta::win32::Win32Messages messages_;
-    static inline zorvanta::win32::Win32SystemState system_;
-    static inline TForm1* form_ = nullptr;
-};
 
 struct FontCase {
     int id;
@@ -95,15 +77,7 @@ TEST_F(WindowInProcess, HandCursorOverTheCloseControlsOnly) {
 TEST_F(WindowInProcess, CommonControlsComeFromTheSystemFolder) {
     EXPECT_EQ(GetModuleHandleA("comctl32.dll"), nullptr) << "loaded at start-up";
     SendMessageA(Find(IDC_IMAGE2), WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
-    const HMODULE comctl32 = GetModuleHandleA("comctl32.dll");
-    ASSERT_NE(comctl32, nullptr) << "comctl32 is not loaded";
-    char path[MAX_PATH] = {}, system[MAX_PATH] = {};
-    GetModuleFileNameA(comctl32, path, MAX_PATH);
-    GetSystemDirectoryA(system, MAX_PATH);
-    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path, -1,
-                             (std::string(system) + "\\comctl32.dll").c_str(), -1),
-              CSTR_EQUAL)
-        << path;
+    ASSERT_TRUE(LoadedFromSystemFolder("comctl32.dll"));
     WNDCLASSEXA cls{};
     cls.cbSize = sizeof cls;
     EXPECT_TRUE(GetClassInfoExA(nullptr, TOOLTIPS_CLASSA, &cls)) << "no tool tip class";

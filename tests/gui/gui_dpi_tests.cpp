@@ -1,0 +1,120 @@
+// The real program started at other display scales: Wine tells every program started after a
+// change of LogPixels the new dpi, and the window draws itself at that scale. Its size, the
+// controls' places and an apply end to end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "common/design_table.h"
+#include "driver.h"
+
+namespace {
+
+using gui::App;
+using gui::Installation;
+using gui::ProductKey;
+using zorvanta::Radio;
+
+// The dpi Wine gives the programs started while this lives (HKCU\Control Panel\Desktop,
+// LogPixels); the value before comes back afterwards.
+class DisplayScale {
+public:
+    explicit DisplayScale(DWORD dpi) {
+        RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.put(), nullptr);
+        DWORD value = 0, size = sizeof value, type = 0;
+        if (RegQueryValueExA(key_.get(), kValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+                ERROR_SUCCESS &&
+            type == REG_DWORD)
+            before_ = value;
+        set_ = RegSetValueExA(key_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi) ==
+               ERROR_SUCCESS;
+    }
+    ~DisplayScale() {
+        if (before_)
+            RegSetValueExA(key_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*before_), sizeof *before_);
+        else
+            RegDeleteValueA(key_.get(), kValue);
+    }
+    DisplayScale(const DisplayScale&) = delete;
+    DisplayScale& operator=(const DisplayScale&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    static constexpr char kKey[] = "Control Panel\\Desktop";
+    static constexpr char kValue[] = "LogPixels";
+    zorvanta::win32::OwnedKey key_;
+    std::optional<DWORD> before_;
+    bool set_ = false;
+};
+
+std::string RectText(const gui::Rect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") " + std::to_string(r.width) + " x " +
+           std::to_string(r.height);
+}
+
+}  // namespace
+
+TEST(AtOtherScales, WindowAndControlsScaleAndAnApplyWorksEndToEnd) {
+    gui::MouseMove(0, 0);
+    for (const testdesign::Scale& c : testdesign::kScales) {
+        if (c.dpi == 120) continue;  // the in-process tests cover it; a start costs
+        SCOPED_TRACE("at " + std::to_string(c.dpi) + " dpi");
+        const DisplayScale scale(static_cast<DWORD>(c.dpi));
+        ASSERT_TRUE(scale.Set());
+        Installation install("FSX");
+        ProductKey key("FSX", {{"Season", REG_SZ, "late"},
+                               {"Static", REG_SZ, "false"},
+                               {"Lights", REG_SZ, "false"},
+                               {"LOD85", REG_SZ, "false"}});
+        gui::FsxCfg cfg("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n");
+        App app(install.Program());
+        ASSERT_TRUE(app.Main()) << "the main window did not appear";
+
+        // The window: the background's 787 x 538 at the scale, centred, a coordinate that would
+        // be negative set to 0.
+        const RECT outer = app.MainScreenRect();
+        EXPECT_EQ(outer.right - outer.left, c.width);
+        EXPECT_EQ(outer.bottom - outer.top, c.height);
+        EXPECT_NEAR(outer.left, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - c.width) / 2), 1);
+        EXPECT_NEAR(outer.top, std::max(0, (GetSystemMetrics(SM_CYSCREEN) - c.height) / 2), 1);
+
+        // Every control within a pixel of its designed edges times dpi/96.
+        const double factor = c.dpi / 96.0;
+        for (const testdesign::Control& d : testdesign::kControls) {
+            SCOPED_TRACE(d.name);
+            ASSERT_TRUE(app.Control(d.id));
+            const bool onForm = GetAncestor(app.Control(d.id), GA_PARENT) == app.Main();
+            const gui::Rect r = onForm ? app.ClientRect(d.id) : app.ParentRect(d.id);
+            EXPECT_NEAR(r.left, d.left * factor, 1.0) << RectText(r);
+            EXPECT_NEAR(r.top, d.top * factor, 1.0) << RectText(r);
+            EXPECT_NEAR(r.left + r.width, d.right * factor, 1.0) << RectText(r);
+            EXPECT_NEAR(r.top + r.height, d.bottom * factor, 1.0) << RectText(r);
+        }
+        gui::Screenshot("dpi-" + std::to_string(c.dpi) + "-started");
+
+        // A press shows its explanation and preview; the choices go through to the files,
+        // the registry and FSX.cfg.
+        const zorvanta::OptionChoices chosen =
+            gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOn, Radio::Lod85});
+        for (Radio r : {Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOn, Radio::Lod85})
+            app.PostPress(gui::RadioId(r), 1);
+        ASSERT_EQ(gui::Describe(app.Choices()), gui::Describe(chosen));
+        EXPECT_TRUE(app.Visible(IDC_PANEL_LOD));
+        gui::Screenshot("dpi-" + std::to_string(c.dpi) + "-preview");
+        const HWND box = app.Apply();
+        ASSERT_TRUE(box) << "no report after apply";
+        EXPECT_EQ(gui::ReadBox(box).text, "Change settings successful!");
+        EXPECT_EQ(testenv::NetEffectMismatches(install.SceneryState(), chosen), "");
+        EXPECT_EQ(gui::StoredText("FSX", "Season"), "early");
+        EXPECT_EQ(gui::StoredText("FSX", "Static"), "true");
+        EXPECT_EQ(gui::StoredText("FSX", "Lights"), "true");
+        EXPECT_EQ(gui::StoredText("FSX", "LOD85"), "true");
+        EXPECT_EQ(cfg.Read(), std::optional<std::string>("[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"));
+        PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+        PostMessageA(app.Control(IDC_BITBTN2), BM_CLICK, 0, 0);
+        EXPECT_TRUE(app.WaitExit(5000)) << "Close did not end the program";
+    }
+}

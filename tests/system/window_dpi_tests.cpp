@@ -1,0 +1,322 @@
+// The window at other display scales, inside the test's own process: the scale function, where
+// the dpi comes from, and WM_DPICHANGED as Windows sends it when the window moves to a monitor
+// of another scale.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/dpi.h"
+#include "common/design_table.h"
+#include "window_in_process.h"
+
+namespace {
+
+using zorvanta::app::Scale;
+
+TEST(Scale, RoundsTheExactProductToTheNearestPixelHalvesAwayFromZero) {
+    const struct {
+        int length, dpi, expected;
+    } cases[] = {
+        {787, 96, 787},  {538, 96, 538},  {0, 144, 0},      {1, 144, 2},     {787, 120, 984},
+        {538, 120, 673}, {787, 144, 1181}, {538, 144, 807}, {787, 192, 1574}, {538, 192, 1076},
+        {11, 144, 17},   {-11, 144, -17}, {-13, 144, -20},  {-11, 120, -14}, {-13, 120, -16},
+        {-11, 192, -22}, {13, 72, 10},    {505, 120, 631},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Scale(c.length, c.dpi), c.expected) << c.length << " at " << c.dpi;
+}
+
+using testdesign::kCaptions;
+using testdesign::kControls;
+using testdesign::kScales;
+
+RECT RectInParent(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, GetAncestor(h, GA_PARENT), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+int FontHeight(HWND h) {
+    LOGFONTA lf{};
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0));
+    return font && GetObjectA(font, sizeof lf, &lf) ? lf.lfHeight : 0;
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP bm{};
+    return bitmap && GetObjectA(bitmap, sizeof bm, &bm) ? SIZE{bm.bmWidth, bm.bmHeight} : SIZE{0, 0};
+}
+
+std::string Text(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+// Where each line of the explanation box starts, as the box wraps its text.
+std::vector<int> LineStarts(HWND memo) {
+    std::vector<int> starts;
+    const auto lines = static_cast<int>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
+    for (int i = 0; i < lines; ++i) starts.push_back(static_cast<int>(SendMessageA(memo, EM_LINEINDEX, i, 0)));
+    return starts;
+}
+
+// Each fully visible line of the explanation box as painted on the screen: where its ink ends,
+// and where it would end in the box's font if it held the text between `starts`, one word less,
+// or one word more.
+struct LineEnd {
+    int painted, expected, wordLess, wordMore;
+};
+std::vector<LineEnd> PaintedLineEnds(HWND memo, const std::vector<int>& starts) {
+    RedrawWindow(memo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT client{}, area{};
+    GetClientRect(memo, &client);
+    SendMessageA(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    char buffer[1024] = {};
+    GetWindowTextA(memo, buffer, sizeof buffer);
+    const std::string text = buffer;
+    HDC dc = GetDC(memo);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(memo, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    auto end = [&](std::size_t from, std::size_t to) {
+        std::string line = text.substr(from, to - from);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+        return static_cast<int>(area.left + extent.cx);
+    };
+    std::vector<LineEnd> ends;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int top = area.top + static_cast<int>(i) * metrics.tmHeight;
+        if (top + metrics.tmHeight > client.bottom) break;
+        const auto from = static_cast<std::size_t>(starts[i]);
+        const std::size_t to = i + 1 < starts.size() ? static_cast<std::size_t>(starts[i + 1]) : text.size();
+        const std::size_t lastBlank = text.find_last_of(' ', to >= from + 2 ? to - 2 : from);
+        const std::size_t nextBlank = text.find(' ', to);
+        int painted = -1;
+        for (int y = top; y < top + metrics.tmHeight; ++y)
+            for (int x = client.right - 1; x > painted; --x)
+                if (GetPixel(dc, x, y) != RGB(255, 255, 255)) painted = x;
+        ends.push_back({painted + 1, end(from, to),
+                        lastBlank != std::string::npos && lastBlank > from ? end(from, lastBlank) : -1000,
+                        to < text.size() ? end(from, nextBlank == std::string::npos ? text.size() : nextBlank) : 10000});
+    }
+    SelectObject(dc, old);
+    ReleaseDC(memo, dc);
+    return ends;
+}
+
+// The window's pixels as they are on the screen.
+std::vector<DWORD> ScreenPixels(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(w) * h);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    GetDIBits(mem, bitmap, 0, static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    for (DWORD& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+// Repainted whole; Wine hands what is drawn to the X server a little later, so the pixels count
+// once two reads a moment apart agree.
+std::vector<DWORD> Capture(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::vector<DWORD> last;
+    for (int i = 0; i < 50; ++i) {
+        Pump();
+        Sleep(40);
+        std::vector<DWORD> now = ScreenPixels(window);
+        if (now == last) break;
+        last = std::move(now);
+    }
+    return last;
+}
+
+class WindowAtOtherScales : public WindowInProcess {
+protected:
+    // As Windows sends it: the new dpi in both halves of wParam, the suggested window rect.
+    static void MoveToDpi(int dpi, const RECT& suggested) {
+        SendMessageA(form_->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        Pump();
+    }
+};
+
+}  // namespace
+
+// In this prefix (96 dpi) every source of the dpi agrees, and shcore is loaded only when asked,
+// from the system folder.
+TEST_F(WindowAtOtherScales, EverySourceOfTheDpiAgreesAndShcoreComesFromTheSystemFolder) {
+    using namespace zorvanta::app;
+    EXPECT_EQ(form_->Dpi(), 96);
+    EXPECT_EQ(WindowDpi(form_->Handle()), 96);
+    EXPECT_EQ(DpiOfWindow(form_->Handle()), 96);
+    EXPECT_EQ(ScreenDpi(), 96);
+    EXPECT_EQ(GetModuleHandleA("shcore.dll"), nullptr) << "loaded although GetDpiForWindow answers";
+    EXPECT_EQ(DpiOfMonitor(MonitorFromWindow(form_->Handle(), MONITOR_DEFAULTTOPRIMARY)), 96);
+    EXPECT_TRUE(LoadedFromSystemFolder("shcore.dll"));
+}
+
+// Moving to 120, 144 and 192 dpi and back: every control at the design's edges times dpi/96
+// (rounded to the nearest pixel), the fonts scaled, the pictures loaded for their new
+// size, the explanation wrapped into the same lines, and the choices, the explanation and the
+// focus kept. Back at 96 the window is the same, pixel for pixel.
+TEST_F(WindowAtOtherScales, FollowsEachScaleAndComesBackPixelForPixel) {
+    const HWND form = form_->Handle();
+    SetWindowPos(form, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+    ShowWindow(form, SW_SHOW);
+    SetForegroundWindow(form);
+    // A state to keep: a press on "Lights On", the lights switched on, the focus on it.
+    form_->RadioButton_Lights_ONMouseDown();
+    form_->CheckRadio(zorvanta::Radio::LightsOn);
+    SetFocus(Find(IDC_RADIO_LIGHTS_ON));
+    Pump();
+    ASSERT_EQ(GetFocus(), Find(IDC_RADIO_LIGHTS_ON));
+    const std::vector<DWORD> before = Capture(form);
+    char explanation[1024] = {};
+    GetWindowTextA(Find(IDC_LABEL_MSG), explanation, sizeof explanation);
+
+    // Where the lines of every explanation start at 96 dpi, as the box itself breaks them.
+    void (TForm1::*const presses[])() = {
+        &TForm1::RadioButton_Season_EarlyMouseDown,      &TForm1::RadioButton_Season_LateMouseDown,
+        &TForm1::RadioButton_Lights_ONMouseDown,         &TForm1::RadioButton_Static_ActivatedMouseDown,
+        &TForm1::RadioButton_Static_DeactivatedMouseDown, &TForm1::RadioButton_LOD_85MouseDown,
+        &TForm1::RadioButton_LOD_45MouseDown,
+    };
+    std::vector<std::vector<int>> lines96;
+    for (auto press : presses) {
+        (form_->*press)();
+        lines96.push_back(LineStarts(Find(IDC_LABEL_MSG)));
+    }
+    // Each line, as painted, ends nearer to where the text broken at those starts ends than to
+    // where it would end one word shorter or longer.
+    auto expectDesignLines = [&] {
+        for (std::size_t i = 0; i < std::size(presses); ++i) {
+            (form_->*presses[i])();
+            const auto ends = PaintedLineEnds(Find(IDC_LABEL_MSG), lines96[i]);
+            EXPECT_FALSE(ends.empty()) << "explanation " << i;
+            for (std::size_t n = 0; n < ends.size(); ++n) {
+                const LineEnd& e = ends[n];
+                EXPECT_LT(std::abs(e.painted - e.expected), std::abs(e.painted - e.wordLess))
+                    << "explanation " << i << ", line " << n << " ends at " << e.painted << ", not " << e.expected;
+                EXPECT_LT(std::abs(e.painted - e.expected), std::abs(e.painted - e.wordMore))
+                    << "explanation " << i << ", line " << n << " ends at " << e.painted << ", not " << e.expected;
+            }
+        }
+        form_->RadioButton_Lights_ONMouseDown();  // the state to keep
+    };
+    expectDesignLines();
+
+    for (const testdesign::Scale& c : kScales) {
+        SCOPED_TRACE("at " + std::to_string(c.dpi) + " dpi");
+        const RECT suggested{40, 30, 40 + c.width, 30 + c.height};
+        MoveToDpi(c.dpi, suggested);
+        EXPECT_EQ(form_->Dpi(), c.dpi);
+        RECT window{};
+        GetWindowRect(form, &window);
+        EXPECT_EQ(Text(window), Text(suggested)) << "not at the suggested rect";
+        RECT client{};
+        GetClientRect(form, &client);
+        EXPECT_EQ(client.right, c.width);
+        EXPECT_EQ(client.bottom, c.height);
+
+        // Each edge is the exact product rounded to a pixel: within half a pixel of it, where
+        // a pixel either way would be allowed. Scaled sizes added to scaled edges would stray
+        // further.
+        const double factor = c.dpi / 96.0;
+        for (const testdesign::Control& d : kControls) {
+            SCOPED_TRACE(d.name);
+            const HWND h = Find(d.id);
+            ASSERT_TRUE(h);
+            const RECT r = RectInParent(h);
+            EXPECT_NEAR(r.left, d.left * factor, 0.5) << Text(r);
+            EXPECT_NEAR(r.top, d.top * factor, 0.5) << Text(r);
+            EXPECT_NEAR(r.right, d.right * factor, 0.5) << Text(r);
+            EXPECT_NEAR(r.bottom, d.bottom * factor, 0.5) << Text(r);
+            if (d.font) {
+                EXPECT_EQ(FontHeight(h), d.font == 13 ? -c.font13 : -c.font11);
+            }
+        }
+        for (const testdesign::Control& d : kCaptions) {
+            SCOPED_TRACE(d.name);
+            const RECT r = RectInParent(Find(d.id));
+            EXPECT_NEAR(r.left, d.left * factor, 0.5) << Text(r);
+            EXPECT_NEAR(r.top, d.top * factor, 0.5) << Text(r);
+            EXPECT_NEAR(r.bottom, d.bottom * factor, 0.5) << Text(r);
+            EXPECT_GT(r.right - r.left, 20 * factor) << "as wide as its text in the scaled font";
+            EXPECT_EQ(FontHeight(Find(d.id)), -c.font11);
+        }
+        // Edges that meet or cross at 96 dpi still do: compare every pair of siblings' edges.
+        for (const testdesign::Control& a : kControls)
+            for (const testdesign::Control& b : kControls) {
+                if (GetAncestor(Find(a.id), GA_PARENT) != GetAncestor(Find(b.id), GA_PARENT)) continue;
+                const RECT ra = RectInParent(Find(a.id)), rb = RectInParent(Find(b.id));
+                const int design[][2] = {{a.left, b.left}, {a.right, b.right}, {a.right, b.left},
+                                         {a.top, b.top},   {a.bottom, b.bottom}, {a.bottom, b.top}};
+                const int scaled[][2] = {{ra.left, rb.left}, {ra.right, rb.right}, {ra.right, rb.left},
+                                         {ra.top, rb.top},   {ra.bottom, rb.bottom}, {ra.bottom, rb.top}};
+                for (int i = 0; i < 6; ++i) {
+                    const auto sign = [](int x, int y) { return (x > y) - (x < y); };
+                    EXPECT_EQ(sign(scaled[i][0], scaled[i][1]), sign(design[i][0], design[i][1]))
+                        << a.name << " and " << b.name << ", edge pair " << i;
+                }
+            }
+
+        // The pictures come for their drawn size: the close picture's control keeps its scaled
+        // size, and the glyph is drawn in a scaled square.
+        const RECT close = RectInParent(Find(IDC_IMAGE2));
+        EXPECT_EQ(close.right - close.left, Scale(784, c.dpi) - Scale(752, c.dpi));
+        EXPECT_NE(SendMessageA(Find(IDC_IMAGE2), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+        EXPECT_NE(SendMessageA(Find(IDC_IMAGE3 + 4), STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "the shown preview";
+
+        // Kept: the checks, the explanation, the panel and the focus.
+        EXPECT_EQ(SendMessageA(Find(IDC_RADIO_LIGHTS_ON), BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_EQ(SendMessageA(Find(IDC_RADIO_LIGHTS_OFF), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        char now[1024] = {};
+        GetWindowTextA(Find(IDC_LABEL_MSG), now, sizeof now);
+        EXPECT_STREQ(now, explanation);
+        EXPECT_TRUE(IsWindowVisible(Find(IDC_PANEL_LIGHTS)));
+        EXPECT_FALSE(IsWindowVisible(Find(IDC_PANEL_LOD)));
+        EXPECT_EQ(GetFocus(), Find(IDC_RADIO_LIGHTS_ON));
+
+        // Every explanation shows the lines it has at 96 dpi.
+        expectDesignLines();
+    }
+
+    RECT back{0, 0, 787, 538};
+    MoveToDpi(96, back);
+    EXPECT_EQ(form_->Dpi(), 96);
+    SetFocus(Find(IDC_RADIO_LIGHTS_ON));
+    Pump();
+    const std::vector<DWORD> after = Capture(form);
+    ASSERT_EQ(after.size(), before.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) differing += after[i] != before[i];
+    EXPECT_EQ(differing, 0u) << "pixels that differ after the way back to 96 dpi";
+    for (const testdesign::Control& d : kControls)
+        EXPECT_EQ(Text(RectInParent(Find(d.id))), Text({d.left, d.top, d.right, d.bottom})) << d.name;
+    EXPECT_EQ(BitmapSize(reinterpret_cast<HBITMAP>(SendMessageA(Find(IDC_IMAGE2), STM_GETIMAGE, IMAGE_BITMAP, 0))).cx,
+              32);
+    ShowWindow(form, SW_HIDE);
+}
