@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "app/resource.h"
 #include "common/design_table.h"
 #include "driver.h"
+#include "platform/wide.h"
+#include "support/system_decoder.h"
 
 namespace {
 
@@ -52,6 +57,31 @@ private:
 std::string RectText(const gui::Rect& r) {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") " + std::to_string(r.width) + " x " +
            std::to_string(r.height);
+}
+
+// A picture built into the program, read from its file without running it.
+std::optional<zorvanta::picture::Pixels> BuiltInPicture(const std::string& program, int id) {
+    const zorvanta::win32::OwnedModule exe(LoadLibraryExW(zorvanta::win32::Wide(program).c_str(), nullptr,
+                                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    if (!exe) return std::nullopt;
+    HRSRC found = FindResourceW(exe.get(), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    HGLOBAL loaded = found ? LoadResource(exe.get(), found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    return bytes ? testenv::DecodeWithSystem(bytes, SizeofResource(exe.get(), found)) : std::nullopt;
+}
+
+// The mean difference per colour channel between a screen region and a picture of its size.
+double MeanDifference(const gui::Pixels& screen, const RECT& region, const zorvanta::picture::Pixels& picture) {
+    long long sum = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const COLORREF on = screen.At(region.left + x, region.top + y);
+            const std::uint32_t want = picture.values[static_cast<std::size_t>(y) * picture.width + x];
+            sum += std::abs(static_cast<int>(GetRValue(on)) - static_cast<int>((want >> 16) & 0xFF)) +
+                   std::abs(static_cast<int>(GetGValue(on)) - static_cast<int>((want >> 8) & 0xFF)) +
+                   std::abs(static_cast<int>(GetBValue(on)) - static_cast<int>(want & 0xFF));
+        }
+    return static_cast<double>(sum) / (3.0 * picture.width * picture.height);
 }
 
 }  // namespace
@@ -103,6 +133,27 @@ TEST(AtOtherScales, WindowAndControlsScaleAndAnApplyWorksEndToEnd) {
         ASSERT_EQ(gui::Describe(app.Choices()), gui::Describe(chosen));
         EXPECT_TRUE(app.Visible(IDC_PANEL_LOD));
         gui::Screenshot("dpi-" + std::to_string(c.dpi) + "-preview");
+
+        // The LOD 8.5 preview on screen is the 2x drawing at this size, not the 1x one enlarged.
+        // Both references come from the system's decoder, brought to the preview's size by the
+        // same filter, so only the drawing they start from differs.
+        {
+            RECT shown{};
+            GetWindowRect(app.Control(IDC_IMAGE3 + 6), &shown);
+            const int width = shown.right - shown.left, height = shown.bottom - shown.top;
+            EXPECT_NEAR(width, 200 * factor, 1.0);
+            EXPECT_NEAR(height, 133 * factor, 1.0);
+            const auto screen = gui::CaptureScreen();
+            const auto drawn2x = BuiltInPicture(install.Program(), IDR_PREVIEW_LOD_85_2X);
+            const auto drawn1x = BuiltInPicture(install.Program(), IDR_PREVIEW_LOD_85);
+            ASSERT_TRUE(screen && drawn2x && drawn1x);
+            ASSERT_EQ(drawn2x->width, 400);
+            const double from2x = MeanDifference(*screen, shown, zorvanta::picture::Resample(*drawn2x, width, height));
+            const double from1x = MeanDifference(*screen, shown, zorvanta::picture::Resample(*drawn1x, width, height));
+            // Two decoders of one JPEG differ by rounding; the 1x drawing enlarged lacks its detail.
+            EXPECT_LT(from2x, 1.5);
+            EXPECT_GT(from1x, 3 * from2x + 1.0);
+        }
         const HWND box = app.Apply();
         ASSERT_TRUE(box) << "no report after apply";
         EXPECT_EQ(gui::ReadBox(box).text, "Change settings successful!");

@@ -3,7 +3,6 @@
 // pictures at the display's scale, from the drawn size that suits it.
 #include <windows.h>
 #include <objidl.h>
-#include <shlwapi.h>
 
 #include <algorithm>
 using std::max;
@@ -22,6 +21,7 @@ using std::min;
 #include "app/resample.h"
 #include "app/resource.h"
 #include "platform/handles.h"
+#include "support/system_decoder.h"
 
 namespace {
 
@@ -60,27 +60,9 @@ std::optional<Pixels> Read(HBITMAP bitmap) {
 
 // The same bytes through GDI+.
 std::optional<Pixels> Reference(const Resource& r) {
-    IStream* stream = SHCreateMemStream(r.data, r.size);
-    if (!stream) return std::nullopt;
-    std::optional<Pixels> result;
-    {
-        Gdiplus::Bitmap picture(stream);
-        Gdiplus::BitmapData data{};
-        Gdiplus::Rect all(0, 0, static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight()));
-        if (picture.GetLastStatus() == Gdiplus::Ok &&
-            picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &data) == Gdiplus::Ok) {
-            Pixels p{all.Width, all.Height, {}};
-            for (int y = 0; y < all.Height; ++y) {
-                const auto* row =
-                    reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
-                for (int x = 0; x < all.Width; ++x) p.argb.push_back(row[x] & 0xFFFFFF);
-            }
-            picture.UnlockBits(&data);
-            result = std::move(p);
-        }
-    }
-    stream->Release();
-    return result;
+    const auto decoded = testenv::DecodeWithSystem(r.data, r.size);
+    if (!decoded) return std::nullopt;
+    return Pixels{decoded->width, decoded->height, {decoded->values.begin(), decoded->values.end()}};
 }
 
 class Decoder : public ::testing::Test {
