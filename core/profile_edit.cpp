@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text_util.h"
+#include "utf.h"
 
 namespace zorvanta {
 namespace {
@@ -52,73 +53,40 @@ struct Utf16Mark {
 };
 constexpr Utf16Mark kUtf16Marks[] = {{"\xFF\xFE", ByteOrder::Little}, {"\xFE\xFF", ByteOrder::Big}};
 
-char32_t UnitAt(std::string_view s, std::size_t at, ByteOrder order) {
-    const auto first = static_cast<unsigned char>(s[at]);
-    const auto second = static_cast<unsigned char>(s[at + 1]);
-    return order == ByteOrder::Little ? char32_t(first | (second << 8)) : char32_t((first << 8) | second);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+// The code units of UTF-16 bytes (even in number) in the given byte order.
+std::u16string UnitsOf(std::string_view bytes, ByteOrder order) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        units += static_cast<char16_t>(order == ByteOrder::Little ? first | (second << 8) : (first << 8) | second);
     }
+    return units;
 }
 
-// UTF-16 code units (even in number) as UTF-8; nothing for an unpaired surrogate.
-std::optional<std::string> Utf8FromUtf16(std::string_view units, ByteOrder order) {
+std::string BytesOf(std::u16string_view units, ByteOrder order) {
     std::string out;
-    out.reserve(units.size());
-    for (std::size_t at = 0; at < units.size(); at += 2) {
-        char32_t c = UnitAt(units, at, order);
-        if (c >= 0xDC00 && c <= 0xDFFF) return std::nullopt;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (at + 2 >= units.size()) return std::nullopt;
-            const char32_t low = UnitAt(units, at + 2, order);
-            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-            at += 2;
-        }
-        AppendUtf8(out, c);
+    out.reserve(units.size() * 2);
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += order == ByteOrder::Little ? low : high;
+        out += order == ByteOrder::Little ? high : low;
     }
     return out;
 }
 
-void AppendUnit(std::string& out, char32_t unit, ByteOrder order) {
-    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-    out += order == ByteOrder::Little ? low : high;
-    out += order == ByteOrder::Little ? high : low;
-}
-
-// The reverse of Utf8FromUtf16, for its own output with ASCII lines added.
-std::string Utf16FromUtf8(std::string_view text, ByteOrder order) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-        at += length;
-        if (c < 0x10000) {
-            AppendUnit(out, c, order);
-        } else {
-            AppendUnit(out, 0xD800 + ((c - 0x10000) >> 10), order);
-            AppendUnit(out, 0xDC00 + ((c - 0x10000) & 0x3FF), order);
-        }
+// UTF-16 text as UTF-8; nothing for an unpaired surrogate, which no editor writes.
+std::optional<std::string> TextOfUtf16(std::string_view bytes, ByteOrder order) {
+    const std::u16string units = UnitsOf(bytes, order);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const bool high = units[i] >= 0xD800 && units[i] < 0xDC00, low = units[i] >= 0xDC00 && units[i] < 0xE000;
+        if (low) return std::nullopt;
+        if (!high) continue;
+        if (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] >= 0xE000) return std::nullopt;
+        ++i;
     }
-    return out;
+    return Utf8FromUtf16(units);
 }
 
 // UTF-16 without a mark: its mostly ASCII text leaves a NUL in at least every other code unit,
@@ -199,12 +167,12 @@ ProfileEdit EditProfileFile(std::string_view content, std::string_view section, 
         if (!content.starts_with(mark.bytes)) continue;
         const std::string_view units = content.substr(mark.bytes.size());
         if (units.size() % 2 != 0) return {ProfileEditStatus::Damaged, {}};
-        const auto text = Utf8FromUtf16(units, mark.order);
+        const auto text = TextOfUtf16(units, mark.order);
         if (!text) return {ProfileEditStatus::Damaged, {}};
         // A NUL character in UTF-16 is damage as much as in 8-bit text.
         const auto edited = SetProfileValue(*text, section, key, value);
         if (!edited) return {ProfileEditStatus::Damaged, {}};
-        return {ProfileEditStatus::Edited, std::string(mark.bytes) + Utf16FromUtf8(*edited, mark.order)};
+        return {ProfileEditStatus::Edited, std::string(mark.bytes) + BytesOf(Utf16FromUtf8(*edited), mark.order)};
     }
     if (content.find('\0') != std::string_view::npos)
         return {LooksLikeUtf16WithoutMark(content) ? ProfileEditStatus::Utf16WithoutMark : ProfileEditStatus::Damaged,
