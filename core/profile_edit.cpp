@@ -53,18 +53,6 @@ struct Utf16Mark {
 };
 constexpr Utf16Mark kUtf16Marks[] = {{"\xFF\xFE", ByteOrder::Little}, {"\xFE\xFF", ByteOrder::Big}};
 
-// The code units of UTF-16 bytes (even in number) in the given byte order.
-std::u16string UnitsOf(std::string_view bytes, ByteOrder order) {
-    std::u16string units;
-    units.reserve(bytes.size() / 2);
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        const auto first = static_cast<unsigned char>(bytes[at]);
-        const auto second = static_cast<unsigned char>(bytes[at + 1]);
-        units += static_cast<char16_t>(order == ByteOrder::Little ? first | (second << 8) : (first << 8) | second);
-    }
-    return units;
-}
-
 std::string BytesOf(std::u16string_view units, ByteOrder order) {
     std::string out;
     out.reserve(units.size() * 2);
@@ -78,7 +66,7 @@ std::string BytesOf(std::u16string_view units, ByteOrder order) {
 
 // UTF-16 text as UTF-8; nothing for an unpaired surrogate, which no editor writes.
 std::optional<std::string> TextOfUtf16(std::string_view bytes, ByteOrder order) {
-    const std::u16string units = UnitsOf(bytes, order);
+    const std::u16string units = Utf16Units(bytes, order == ByteOrder::Big);
     for (std::size_t i = 0; i < units.size(); ++i) {
         const bool high = units[i] >= 0xD800 && units[i] < 0xDC00, low = units[i] >= 0xDC00 && units[i] < 0xE000;
         if (low) return std::nullopt;

@@ -22,21 +22,11 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-std::u16string FromUtf16Bytes(std::string_view bytes, bool bigEndian) {
-    std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
-        text += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::u16string ProfileText(std::string_view bytes, const AnsiDecoder& ansi) {
-    if (bytes.starts_with("\xFF\xFE")) return FromUtf16Bytes(bytes.substr(2), false);
-    if (bytes.starts_with("\xFE\xFF")) return FromUtf16Bytes(bytes.substr(2), true);
+    if (bytes.starts_with("\xFF\xFE")) return Utf16Units(bytes.substr(2), false);
+    if (bytes.starts_with("\xFE\xFF")) return Utf16Units(bytes.substr(2), true);
     if (bytes.starts_with("\xEF\xBB\xBF")) return Utf16FromUtf8(bytes.substr(3));
     return ansi(bytes);
 }

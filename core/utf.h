@@ -10,4 +10,7 @@ namespace zorvanta {
 std::u16string Utf16FromUtf8(std::string_view utf8);
 std::string Utf8FromUtf16(std::u16string_view utf16);
 
+// The code units of UTF-16 bytes in either byte order; an odd last byte is left out.
+std::u16string Utf16Units(std::string_view bytes, bool bigEndian);
+
 }  // namespace zorvanta
