@@ -6,13 +6,17 @@
 
 namespace gdi {
 
-OwnedBitmap DecodeJpegResource(HINSTANCE instance, int id) {
-    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-    if (!found) return {};
-    HGLOBAL loaded = LoadResource(instance, found);
+std::string_view ResourceBytes(HMODULE module, int id, LPCSTR type) {
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data) return {};
-    return OwnedBitmap(zorvanta::DecodeJpeg(data, SizeofResource(instance, found)));
+    return data ? std::string_view(static_cast<const char*>(data), SizeofResource(module, found)) : std::string_view();
+}
+
+OwnedBitmap DecodeJpegResource(HINSTANCE instance, int id) {
+    const std::string_view bytes = ResourceBytes(instance, id, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+    if (bytes.empty()) return {};
+    return OwnedBitmap(zorvanta::DecodeJpeg(bytes.data(), bytes.size()));
 }
 
 OwnedBitmap LoadBitmapResource(HINSTANCE instance, int id) {

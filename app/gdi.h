@@ -3,6 +3,8 @@
 // fonts and bevels. Pictures are decoded and blitted only here.
 #include <windows.h>
 
+#include <string_view>
+
 #include "platform/handles.h"
 
 namespace gdi {
@@ -54,6 +56,9 @@ private:
     PAINTSTRUCT ps_{};
     HDC dc_;
 };
+
+// The bytes of a resource built into a module, as stored; empty when it is absent.
+std::string_view ResourceBytes(HMODULE module, int id, LPCSTR type);
 
 // A JPEG picture built into the program (RCDATA); null when it cannot be decoded.
 OwnedBitmap DecodeJpegResource(HINSTANCE instance, int id);

@@ -37,32 +37,22 @@ constexpr PictureSet kPictureSets[] = {
     {{IDR_PREVIEW_STATIC_OFF, IDR_PREVIEW_STATIC_OFF_2X}, Format::Jpeg, false},
 };
 
-struct Bytes {
-    const void* data = nullptr;
-    DWORD size = 0;
-};
-
-Bytes Resource(HINSTANCE instance, int id, Format format) {
-    const auto type = MAKEINTRESOURCEA(format == Format::Jpeg ? 10 /* RT_RCDATA */ : 2 /* RT_BITMAP */);
-    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), type);
-    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    return data ? Bytes{data, SizeofResource(instance, found)} : Bytes{};
+std::string_view Resource(HINSTANCE instance, int id, Format format) {
+    return ResourceBytes(instance, id, MAKEINTRESOURCEA(format == Format::Jpeg ? 10 /* RT_RCDATA */ : 2 /* RT_BITMAP */));
 }
 
 // A drawn picture's size from its header, without decoding it.
-std::optional<SIZE> DrawnSize(HINSTANCE instance, int id, Format format) {
-    const Bytes bytes = Resource(instance, id, format);
-    if (!bytes.data) return std::nullopt;
+std::optional<SIZE> DrawnSize(std::string_view bytes, Format format) {
+    if (bytes.empty()) return std::nullopt;
     if (format == Format::Jpeg) {
         int width = 0, height = 0;
-        if (!zorvanta::JpegSize(bytes.data, bytes.size, width, height)) return std::nullopt;
+        if (!zorvanta::JpegSize(bytes.data(), bytes.size(), width, height)) return std::nullopt;
         return SIZE{width, height};
     }
     // A bitmap resource starts with its info header.
     BITMAPINFOHEADER header{};
-    if (bytes.size < sizeof header) return std::nullopt;
-    std::memcpy(&header, bytes.data, sizeof header);
+    if (bytes.size() < sizeof header) return std::nullopt;
+    std::memcpy(&header, bytes.data(), sizeof header);
     if (header.biSize < sizeof header) return std::nullopt;
     return SIZE{header.biWidth, std::abs(header.biHeight)};
 }
@@ -99,11 +89,14 @@ OwnedBitmap LoadPicture(HINSTANCE instance, int id, int width, int height) {
     if (!set) return {};
 
     int chosen = 0;
+    std::string_view chosenBytes;
     std::optional<SIZE> chosenSize;
     for (int drawn : set->drawn) {
-        const std::optional<SIZE> size = DrawnSize(instance, drawn, set->format);
+        const std::string_view bytes = Resource(instance, drawn, set->format);
+        const std::optional<SIZE> size = DrawnSize(bytes, set->format);
         if (!size) continue;
         chosen = drawn;
+        chosenBytes = bytes;
         chosenSize = size;
         if (size->cx >= width && size->cy >= height) break;
     }
@@ -111,7 +104,7 @@ OwnedBitmap LoadPicture(HINSTANCE instance, int id, int width, int height) {
 
     const bool asDrawn = chosenSize->cx == width && chosenSize->cy == height;
     if (set->format == Format::Jpeg) {
-        OwnedBitmap decoded = DecodeJpegResource(instance, chosen);
+        OwnedBitmap decoded(zorvanta::DecodeJpeg(chosenBytes.data(), chosenBytes.size()));
         if (asDrawn || !decoded) return decoded;
         return FromPixels(zorvanta::picture::Resample(ReadPixels(decoded.get()), width, height));
     }

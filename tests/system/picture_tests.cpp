@@ -31,11 +31,8 @@ struct Resource {
 };
 
 Resource Picture(int id) {
-    HMODULE self = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(self, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-    if (!found) return {};
-    HGLOBAL loaded = LoadResource(self, found);
-    return {static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr), SizeofResource(self, found)};
+    const std::string_view bytes = gdi::ResourceBytes(GetModuleHandleA(nullptr), id, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+    return {reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())};
 }
 
 // Top-down rows of 0x00RRGGBB.
@@ -138,9 +135,8 @@ TEST(DecoderInput, BytesThatAreNoJpegGiveNoBitmap) {
     ASSERT_TRUE(background.data && background.size > 1000);
     const std::string jpeg(reinterpret_cast<const char*>(background.data), background.size);
     std::string bmp(2, '\0');
-    if (HRSRC found = FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_CLOSE), MAKEINTRESOURCEA(2)))
-        bmp = std::string(static_cast<const char*>(LockResource(LoadResource(GetModuleHandleA(nullptr), found))),
-                          SizeofResource(GetModuleHandleA(nullptr), found));
+    if (const auto stored = gdi::ResourceBytes(GetModuleHandleA(nullptr), IDB_CLOSE, MAKEINTRESOURCEA(2)); !stored.empty())
+        bmp = std::string(stored);
     struct Case {
         const char* name;
         std::string bytes;
