@@ -149,6 +149,13 @@ void TForm1::SetPicture(HWND control, const Row& row, gdi::OwnedBitmap& slot) {
     SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The picture a control always shows (the close picture, the Close button's glyph) at the
+// window's scale; nothing for other controls.
+void TForm1::LoadOwnPicture(HWND control, const Row& row) {
+    if (row.kind == Kind::ClosePicture) SetPicture(control, row, closePicture_);
+    if (row.kind == Kind::GlyphButton) abortGlyph_ = Picture(row.picture, PictureSize(row));
+}
+
 // Fonts, places and pictures anew for another dpi. Only what the design fixes changes: texts,
 // checks, visibility and focus stay as they are.
 void TForm1::Rescale(int dpi) {
@@ -162,8 +169,7 @@ void TForm1::Rescale(int dpi) {
         SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(row)), FALSE);
         const RECT r = Placed(row);
         SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (row.kind == Kind::ClosePicture) SetPicture(h, row, closePicture_);
-        if (row.kind == Kind::GlyphButton) abortGlyph_ = Picture(row.picture, PictureSize(row));
+        LoadOwnPicture(h, row);
         // Previews not shown yet stay unloaded.
         if (row.kind == Kind::Preview) {
             gdi::OwnedBitmap& slot = previews_[static_cast<std::size_t>(row.id - IDC_IMAGE3)];
@@ -213,8 +219,7 @@ void TForm1::CreateControls() {
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
         // The previews are decoded when their panel is first shown: most runs never show them all.
-        if (row.kind == Kind::ClosePicture) SetPicture(h, row, closePicture_);
-        if (row.kind == Kind::GlyphButton) abortGlyph_ = Picture(row.picture, PictureSize(row));
+        LoadOwnPicture(h, row);
         if (traits.subclassed) Subclass(h);
         if (row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
     }

@@ -155,6 +155,7 @@ private:
     // Every picture of the window, by its resource and the size it is drawn at.
     gdi::OwnedBitmap Picture(int id, SIZE size) const;
     SIZE PictureSize(const layout::Row& row) const;
+    void LoadOwnPicture(HWND control, const layout::Row& row);
     void SetPicture(HWND control, const layout::Row& row, gdi::OwnedBitmap& slot);
     void DrawGlyphButton(const DRAWITEMSTRUCT& item, const layout::Row& row);
     bool OverBackground(POINT pt) const;
