@@ -4,6 +4,8 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "platform/wide.h"
+
 namespace testenv {
 
 using zorvanta::win32::OwnedFile;
@@ -72,10 +74,8 @@ void RemoveTree(const std::string& path) {
     std::string folder = path;
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
     if (folder.size() < 3 || folder[1] != ':') return;  // only full drive paths, as the tests make them
-    const int n = MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), wide.data(), n);
-    RemoveTreeW(L"\\\\?\\" + wide);
+    const std::u16string wide = zorvanta::win32::AnsiToUtf16(folder);
+    RemoveTreeW(L"\\\\?\\" + std::wstring(wide.begin(), wide.end()));
 }
 
 std::wstring WideOf(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
