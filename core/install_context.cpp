@@ -66,7 +66,7 @@ InstallContext RunShowStep(const std::string& programPath, ProfileReader& profil
     ctx.programFileName = ProgramFileNameOf(programPath);
     window.ShowInstallFolder(ctx.installFolder);
 
-    ctx.editionText = profile.ReadString(ctx.installFolder + "config.ini", "General", "Version", "false");
+    ctx.editionText = profile.ReadString(ctx.installFolder + "config.ini", "General", "Version", kNoEditionText);
     const EditionInfo edition = EditionFromText(ctx.editionText);
     ctx.simEdition = edition.edition;
     ctx.terrainRadiusOffered = edition.terrainRadiusOffered;

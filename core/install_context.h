@@ -10,6 +10,10 @@ namespace zorvanta {
 
 enum class SimEdition { Unrecognised, Fsx, FsxSteam, Prepar3dV2, Prepar3dV3, Prepar3dV4 };
 
+// The edition text when config.ini, its section or its Version entry is missing: the default of
+// the read, and so also the last part of the product key's name then.
+inline constexpr char kNoEditionText[] = "false";
+
 struct InstallContext {
     std::string installFolder;  // always ends in a backslash once derived
     std::string programFileName = kProgramFileName;  // as started, for advice that names it

@@ -8,10 +8,11 @@
 
 namespace zorvanta {
 
-// Section and key are matched without regard to letter case. Every line of the key in every
-// matching section gets the value, keeping its stored spelling; when the first matching
-// section (the one profile readers use) lacks the key, it goes after that section's last
-// non-blank line; a missing section goes at the end together with the key. CRLF, LF and a
+// Lines, sections and keys as the profile read sees them (ini.h); section and key are matched
+// without regard to letter case. Every line of the key in every matching section gets the
+// value, keeping its stored spelling; when the first matching section (the one profile readers
+// use) lacks the key, it goes after that section's last non-blank line; a missing section goes
+// at the end together with the key. CRLF, LF and a
 // lone CR all end a line and are kept; new lines take the file's first line ending (CRLF
 // for a file that has none). Nothing for UTF-16 (with or without a byte-order mark) or any
 // content holding NUL bytes, which this byte-wise edit would corrupt.

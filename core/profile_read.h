@@ -14,9 +14,10 @@ namespace zorvanta {
 using AnsiDecoder = std::function<std::u16string(std::string_view)>;
 std::u16string ProfileText(std::string_view bytes, const AnsiDecoder& ansi);
 
-// The value of `key` in `section`: names matched without regard to letter case, the first
-// section of that name and the first key in it, blanks around the value dropped, and one
-// pair of matching quotes around it. Nothing when the section or the key is missing.
+// The value of `key` in `section` by the line grammar of ini.h: names matched without regard
+// to letter case, the first section of that name and the first line of the key in it, blanks
+// around the value dropped, and one pair of matching quotes around it. Nothing when the
+// section or the key is missing, or the key's line has no '='.
 std::optional<std::u16string> ProfileValue(std::u16string_view text, std::u16string_view section,
                                            std::u16string_view key);
 

@@ -62,8 +62,7 @@ std::string CauseText(Cause cause, const InstallContext& ctx) {
 // Why the terrain radius was not written although a LOD button was checked.
 std::string UnknownEditionText(const InstallContext& ctx) {
     const std::string lead = "The terrain detail radius was not changed: ";
-    // "false" is the default of the read, given when the file, the section or the entry is missing.
-    if (ctx.editionText == "false")
+    if (ctx.editionText == kNoEditionText)
         return lead + "config.ini or its Version entry is missing in the add-on's folder. Reinstall the add-on.";
     return lead + "config.ini names no edition this tool knows (Version=\"" + ctx.editionText +
            "\"). Check config.ini in the add-on's folder.";

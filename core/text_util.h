@@ -1,22 +1,24 @@
 #pragma once
-// Letter-case-insensitive comparison as Windows applies it to ASCII names.
+// Letter-case-insensitive comparison as Windows applies it to ASCII names, for 8-bit and for
+// UTF-16 text alike.
 #include <string_view>
 
 namespace zorvanta {
 
-constexpr char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+template <class Char>
+constexpr Char AsciiLower(Char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<Char>(c - 'A' + 'a') : c;
+}
 
-constexpr bool EqualsNoCase(std::string_view a, std::string_view b) {
+template <class Char>
+constexpr bool EqualsNoCaseOf(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return true;
 }
 
-constexpr std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
+constexpr bool EqualsNoCase(std::string_view a, std::string_view b) { return EqualsNoCaseOf(a, b); }
+constexpr bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return EqualsNoCaseOf(a, b); }
 
 }  // namespace zorvanta

@@ -54,9 +54,6 @@ void Append(std::string& out, char32_t cp) {
     }
 }
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
-
 }  // namespace
 
 std::u16string Utf16FromUtf8(std::string_view utf8) {
@@ -67,8 +64,8 @@ std::u16string Utf16FromUtf8(std::string_view utf8) {
         if (cp < 0x10000) {
             out += static_cast<char16_t>(cp);
         } else {
-            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            out += static_cast<char16_t>(kFirstHighSurrogate + ((cp - 0x10000) >> 10));
+            out += static_cast<char16_t>(kFirstLowSurrogate + ((cp - 0x10000) & 0x3FF));
         }
     }
     return out;
@@ -79,8 +76,8 @@ std::string Utf8FromUtf16(std::u16string_view utf16) {
     out.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         const char16_t c = utf16[i];
-        if (IsHigh(c) && i + 1 < utf16.size() && IsLow(utf16[i + 1])) {
-            Append(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{utf16[i + 1]} - 0xDC00));
+        if (IsHighSurrogate(c) && i + 1 < utf16.size() && IsLowSurrogate(utf16[i + 1])) {
+            Append(out, 0x10000 + ((c - kFirstHighSurrogate) << 10) + (utf16[i + 1] - kFirstLowSurrogate));
             ++i;
         } else {
             Append(out, c);
@@ -89,14 +86,35 @@ std::string Utf8FromUtf16(std::u16string_view utf16) {
     return out;
 }
 
-std::u16string Utf16Units(std::string_view bytes, bool bigEndian) {
+bool SurrogatesPaired(std::u16string_view utf16) {
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        if (IsLowSurrogate(utf16[i])) return false;
+        if (!IsHighSurrogate(utf16[i])) continue;
+        if (i + 1 == utf16.size() || !IsLowSurrogate(utf16[i + 1])) return false;
+        ++i;
+    }
+    return true;
+}
+
+std::u16string Utf16Units(std::string_view bytes, ByteOrder order) {
     std::u16string units;
     units.reserve(bytes.size() / 2);
     for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
         const auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);
-        units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+        units += static_cast<char16_t>(order == ByteOrder::Big ? (first << 8) | second : (second << 8) | first);
     }
     return units;
+}
+
+std::string Utf16Bytes(std::u16string_view units, ByteOrder order) {
+    std::string out;
+    out.reserve(units.size() * 2);
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += order == ByteOrder::Little ? low : high;
+        out += order == ByteOrder::Little ? high : low;
+    }
+    return out;
 }
 
 }  // namespace zorvanta

@@ -1,7 +1,8 @@
 #pragma once
 // Core holds text as UTF-8; Windows' wide calls take UTF-16. Any UTF-16 text, file names with
 // an unpaired surrogate included, comes back unchanged from a trip through UTF-8 (a lone
-// surrogate gets the three bytes its code would have).
+// surrogate gets the three bytes its code would have). Files say their encoding by a
+// byte-order mark.
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,34 @@ namespace zorvanta {
 std::u16string Utf16FromUtf8(std::string_view utf8);
 std::string Utf8FromUtf16(std::u16string_view utf16);
 
-// The code units of UTF-16 bytes in either byte order; an odd last byte is left out.
-std::u16string Utf16Units(std::string_view bytes, bool bigEndian);
+// A code point beyond U+FFFF is a high surrogate (its upper ten bits) and a low one.
+inline constexpr char32_t kFirstHighSurrogate = 0xD800, kFirstLowSurrogate = 0xDC00, kPastSurrogates = 0xE000;
+constexpr bool IsHighSurrogate(char32_t c) { return c >= kFirstHighSurrogate && c < kFirstLowSurrogate; }
+constexpr bool IsLowSurrogate(char32_t c) { return c >= kFirstLowSurrogate && c < kPastSurrogates; }
+
+// True when every surrogate in `utf16` is half of a pair: text an editor writes.
+bool SurrogatesPaired(std::u16string_view utf16);
+
+enum class ByteOrder { Little, Big };
+
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+struct Utf16Mark {
+    std::string_view bytes;
+    ByteOrder order;
+};
+inline constexpr Utf16Mark kUtf16Marks[] = {{"\xFF\xFE", ByteOrder::Little}, {"\xFE\xFF", ByteOrder::Big}};
+
+// The UTF-16 mark `bytes` begin with, or nullptr.
+constexpr const Utf16Mark* Utf16MarkOf(std::string_view bytes) {
+    for (const Utf16Mark& mark : kUtf16Marks)
+        if (bytes.starts_with(mark.bytes)) return &mark;
+    return nullptr;
+}
+
+// The code units of UTF-16 bytes in the given order; an odd last byte is left out.
+std::u16string Utf16Units(std::string_view bytes, ByteOrder order);
+// And back: two bytes a unit.
+std::string Utf16Bytes(std::u16string_view units, ByteOrder order);
 
 }  // namespace zorvanta

@@ -10,8 +10,10 @@
 #include "common/doubles.h"
 #include "common/net_effect_table.h"
 #include "common/utf16_text.h"
+#include "core/ini.h"
 #include "core/plan.h"
 #include "core/text_util.h"
+#include "core/utf.h"
 
 namespace testenv {
 
@@ -92,48 +94,22 @@ std::vector<CfgShape> MakeShapes() {
     };
 }
 
-// A line's text and ending; CR, LF and CRLF each end a line.
-struct TextLine {
-    std::string_view text, ending;
-};
-
-std::vector<TextLine> SplitAnyEnding(std::string_view s) {
-    std::vector<TextLine> lines;
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        std::size_t end = s.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            lines.push_back({s.substr(pos), {}});
-            break;
-        }
-        const std::size_t len = s.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-        lines.push_back({s.substr(pos, end - pos), s.substr(end, len)});
-        pos = end + len;
-    }
-    return lines;
-}
-
-std::optional<std::string_view> HeaderName(std::string_view text) {
-    text = TrimBlanks(text);
-    if (text.empty() || text.front() != '[') return std::nullopt;
-    const auto close = text.find(']');
-    return TrimBlanks(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-}
-
-// The file without LOD_RADIUS lines of TERRAIN sections (and without TERRAIN headers when asked).
+// The file without LOD_RADIUS lines of TERRAIN sections (and without TERRAIN headers when asked),
+// lines as the profile read sees them.
 std::string WithoutRadius(std::string_view s, bool dropTerrainHeaders, bool* hasTerrain) {
     std::string out;
-    std::size_t bom = s.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::size_t bom = s.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
     out += s.substr(0, bom);
     bool inTerrain = false;
-    for (const TextLine& line : SplitAnyEnding(s.substr(bom))) {
-        if (const auto name = HeaderName(line.text)) {
-            inTerrain = EqualsNoCase(*name, "TERRAIN");
+    for (std::string_view rest = s.substr(bom); !rest.empty();) {
+        const ini::Line line = ini::NextLine(rest);
+        const ini::Parsed parsed = ini::Parse(line.text);
+        if (parsed.kind == ini::LineKind::Section) {
+            inTerrain = EqualsNoCase(parsed.name, "TERRAIN");
             if (inTerrain && hasTerrain) *hasTerrain = true;
             if (inTerrain && dropTerrainHeaders) continue;
-        } else if (inTerrain) {
-            const auto eq = line.text.find('=');
-            if (EqualsNoCase(TrimBlanks(line.text.substr(0, eq)), "LOD_RADIUS")) continue;
+        } else if (inTerrain && parsed.kind == ini::LineKind::Key && EqualsNoCase(parsed.name, "LOD_RADIUS")) {
+            continue;
         }
         out += line.text;
         out += line.ending;
@@ -232,8 +208,9 @@ namespace {
 // A file with a UTF-16 byte-order mark split into that mark and one byte per code unit (a unit
 // beyond ASCII as three), so that the line rules see its lines; other files have no mark here.
 std::pair<std::string, std::string> MarkAndUnits(const std::string& s) {
-    const bool little = s.starts_with("\xFF\xFE"), big = s.starts_with("\xFE\xFF");
-    if (!little && !big) return {{}, s};
+    const Utf16Mark* mark = Utf16MarkOf(s);
+    if (!mark) return {{}, s};
+    const bool little = mark->order == ByteOrder::Little;
     std::string units;
     for (std::size_t at = 2; at + 1 < s.size(); at += 2) {
         const char low = little ? s[at] : s[at + 1], high = little ? s[at + 1] : s[at];
@@ -246,7 +223,7 @@ std::pair<std::string, std::string> MarkAndUnits(const std::string& s) {
         }
     }
     if (s.size() % 2 != 0) units += s.back();
-    return {s.substr(0, 2), units};
+    return {std::string(mark->bytes), units};
 }
 
 std::size_t ChangedOutsideRadius(const std::string& before, const std::string& after) {

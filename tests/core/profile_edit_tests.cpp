@@ -1,12 +1,15 @@
 // The in-place edit of one INI line.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "common/utf16_text.h"
 #include "core/profile_edit.h"
+#include "core/profile_read.h"
+#include "core/utf.h"
 
 using namespace zorvanta;
 using testenv::Utf16Be;
@@ -19,6 +22,18 @@ struct ProfileCase {
     std::string before;
     std::string after;
 };
+
+// What the profile read finds after an edit: the edit must have set the line the read sees.
+std::optional<std::u16string> ReadRadius(const std::string& bytes) {
+    return ProfileValue(ProfileText(bytes, testenv::Latin1), u"TERRAIN", u"LOD_RADIUS");
+}
+
+void ExpectEdits(const ProfileCase& c) {
+    const auto result = SetProfileValue(c.before, "TERRAIN", "LOD_RADIUS", "8.500000");
+    ASSERT_TRUE(result.has_value()) << c.name;
+    EXPECT_EQ(*result, c.after) << c.name;
+    EXPECT_EQ(ReadRadius(*result), u"8.500000") << c.name;
+}
 
 }  // namespace
 
@@ -48,11 +63,7 @@ TEST(ProfileEdit, SetsOneLineAndKeepsEveryOtherByte) {
         {"unchanged value gives the same bytes", "[TERRAIN]\nLOD_RADIUS=8.500000\n",
          "[TERRAIN]\nLOD_RADIUS=8.500000\n"},
     };
-    for (const ProfileCase& c : cases) {
-        const auto result = SetProfileValue(c.before, "TERRAIN", "LOD_RADIUS", "8.500000");
-        ASSERT_TRUE(result.has_value()) << c.name;
-        EXPECT_EQ(*result, c.after) << c.name;
-    }
+    for (const ProfileCase& c : cases) ExpectEdits(c);
 }
 
 // Shapes a careless line edit gets wrong; the expected bytes are written out by hand.
@@ -79,11 +90,38 @@ TEST(ProfileEdit, LineEndingsAndRepeatedKeysOrSections) {
         {"key in other sections between them untouched", "[TERRAIN]\nLOD_RADIUS=1\n[X]\nLOD_RADIUS=1\n",
          "[TERRAIN]\nLOD_RADIUS=8.500000\n[X]\nLOD_RADIUS=1\n"},
     };
-    for (const ProfileCase& c : cases) {
-        const auto result = SetProfileValue(c.before, "TERRAIN", "LOD_RADIUS", "8.500000");
-        ASSERT_TRUE(result.has_value()) << c.name;
-        EXPECT_EQ(*result, c.after) << c.name;
-    }
+    for (const ProfileCase& c : cases) ExpectEdits(c);
+}
+
+// The lines the read finds are the lines the edit sets (the grammar of core/ini.h): a key the
+// read would see is replaced, never doubled; a line that is no header to the read is none to
+// the edit.
+TEST(ProfileEdit, FindsTheLinesTheReadFinds) {
+    const ProfileCase cases[] = {
+        {"\"[TERRAIN\" without ']' is no header: the section is added", "[A]\r\n[TERRAIN\r\nLOD_RADIUS=4.5\r\n",
+         "[A]\r\n[TERRAIN\r\nLOD_RADIUS=4.5\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"},
+        {"a line without ']' does not end TERRAIN", "[TERRAIN]\r\n[X\r\nLOD_RADIUS=4.5\r\n",
+         "[TERRAIN]\r\n[X\r\nLOD_RADIUS=8.500000\r\n"},
+        {"']' twice: another section's name", "[TERRAIN]]\nLOD_RADIUS=4.5\n",
+         "[TERRAIN]]\nLOD_RADIUS=4.5\n[TERRAIN]\nLOD_RADIUS=8.500000\n"},
+        {"text after the header's ']'", "[TERRAIN] ; radius\nLOD_RADIUS=4.5\n", "[TERRAIN] ; radius\nLOD_RADIUS=8.500000\n"},
+        {"key indented with a vertical tab", "[TERRAIN]\r\n\vLOD_RADIUS=4.5\r\nMESH=1\r\n",
+         "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH=1\r\n"},
+        {"form feeds around the key", "[TERRAIN]\n\fLOD_RADIUS\f=\f4.5\n", "[TERRAIN]\nLOD_RADIUS=8.500000\n"},
+        {"header indented with a vertical tab", "\v[TERRAIN]\nLOD_RADIUS=4.5\n", "\v[TERRAIN]\nLOD_RADIUS=8.500000\n"},
+        {"a last line of Ctrl-Z is blank: the key goes before it", "[TERRAIN]\r\nMESH=1\r\n\x1A",
+         "[TERRAIN]\r\nMESH=1\r\nLOD_RADIUS=8.500000\r\n\x1A"},
+        {"a no-break space is part of the name", "[TERRAIN]\n\xC2\xA0LOD_RADIUS=4.5\n",
+         "[TERRAIN]\n\xC2\xA0LOD_RADIUS=4.5\nLOD_RADIUS=8.500000\n"},
+        {"a comment line is kept, the key added", "[TERRAIN]\n;LOD_RADIUS=4.5\n",
+         "[TERRAIN]\n;LOD_RADIUS=4.5\nLOD_RADIUS=8.500000\n"},
+        {"key without '=': the read's first, so set", "[TERRAIN]\r\nLOD_RADIUS\r\nMESH=1\r\n",
+         "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH=1\r\n"},
+        {"ending in a lone CR, value replaced", "[TERRAIN]\r\nLOD_RADIUS=4.5\r", "[TERRAIN]\r\nLOD_RADIUS=8.500000\r"},
+        {"ending in a lone CR, key added with the first line's ending", "[TERRAIN]\r\nMESH=1\r",
+         "[TERRAIN]\r\nMESH=1\rLOD_RADIUS=8.500000\r\n"},
+    };
+    for (const ProfileCase& c : cases) ExpectEdits(c);
 }
 
 TEST(ProfileEdit, RefusesUtf16AndNulBytes) {
@@ -148,6 +186,7 @@ TEST(ProfileFile, Utf16WithAMarkIsEditedInItsOwnByteOrder) {
             const ProfileEdit edit = EditProfileFile(c.before, "TERRAIN", "LOD_RADIUS", value);
             ASSERT_EQ(edit.status, ProfileEditStatus::Edited) << c.name << " " << value;
             EXPECT_EQ(edit.bytes, after) << c.name << " " << value;
+            EXPECT_EQ(ReadRadius(edit.bytes), Utf16FromUtf8(value)) << c.name << " " << value;
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "common/config_ini_table.h"
+#include "common/utf16_text.h"
 #include "core/profile_read.h"
 #include "core/utf.h"
 
@@ -21,9 +23,21 @@ TEST(Utf, ConvertsBothWaysAndKeepsEveryFileName) {
         {"L stroke, o double acute", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x91", u"\u0141\u00F3d\u017A \u0151"},
         {"CJK", "\xE6\x9D\xB1\xE4\xBA\xAC", u"\u6771\u4EAC"},
         {"beyond the basic plane: a surrogate pair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
+        // Each length of UTF-8 at both of its ends.
+        {"U+007F, the last of one byte", "\x7F", std::u16string{char16_t(0x7F)}},
+        {"U+0080, the first of two bytes", "\xC2\x80", std::u16string{char16_t(0x80)}},
+        {"U+07FF, the last of two bytes", "\xDF\xBF", std::u16string{char16_t(0x7FF)}},
+        {"U+0800, the first of three bytes", "\xE0\xA0\x80", std::u16string{char16_t(0x800)}},
+        {"U+D7FF, just below the surrogates", "\xED\x9F\xBF", std::u16string{char16_t(0xD7FF)}},
+        {"U+E000, just above them", "\xEE\x80\x80", std::u16string{char16_t(0xE000)}},
+        {"U+FFFF, the last of three bytes", "\xEF\xBF\xBF", std::u16string{char16_t(0xFFFF)}},
+        {"U+10000, the first of four bytes", "\xF0\x90\x80\x80", std::u16string{char16_t(0xD800), char16_t(0xDC00)}},
+        {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", std::u16string{char16_t(0xDBFF), char16_t(0xDFFF)}},
         // Windows allows such names; they must name the same file after the round trip.
         {"unpaired high surrogate", "a\xED\xA0\xBD" "b", std::u16string{u'a', char16_t(0xD83D), u'b'}},
         {"unpaired low surrogate", "\xED\xBB\x80", std::u16string{char16_t(0xDEC0)}},
+        {"high surrogate last", "a\xED\xA0\xBD", std::u16string{u'a', char16_t(0xD83D)}},
+        {"low before high: two lone ones", "\xED\xB8\x80\xED\xA0\xBD", std::u16string{char16_t(0xDE00), char16_t(0xD83D)}},
         {"empty", "", u""},
     };
     for (const Case& c : cases) {
@@ -45,61 +59,81 @@ TEST(Utf, BytesThatAreNotUtf8BecomeTheReplacementCharacter) {
         {"overlong three bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"continuation without a lead", "\x80" "a", u"\uFFFDa"},
+        // Text after a bad byte is kept, not taken as the rest of a sequence.
+        {"not UTF-8, then ASCII", "\xFF" "abc", u"\uFFFDabc"},
+        {"a lead byte, then ASCII", "\xC3" "a", u"\uFFFDa"},
+        {"three bytes cut short, then ASCII", "\xE2\x82" "x", u"\uFFFD\uFFFDx"},
+        {"four bytes cut short at the end", "\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD"},
+        {"C1, a lead byte only overlong forms take", "\xC1\xBF", u"\uFFFD\uFFFD"},
+        {"overlong U+07FF in three bytes", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
+        {"overlong U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"F5, a lead byte beyond Unicode", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        // Read on its own terms; written back as the pair's one four-byte sequence.
+        {"a surrogate pair as two three-byte sequences", "\xED\xA0\xBD\xED\xB8\x80", u"\xD83D\xDE00"},
     };
     for (const Case& c : cases) EXPECT_EQ(Utf16FromUtf8(c.bytes), c.utf16) << c.name;
 }
 
-namespace {
-
-// Code page 1252's bytes 0x00-0xFF read as Latin-1: enough for the cases here.
-std::u16string Latin1(std::string_view bytes) {
-    std::u16string text;
-    for (char c : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(c));
-    return text;
+// A file's UTF-16 bytes as code units in the order its mark names, and back.
+TEST(Utf, Utf16BytesInEitherOrder) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const Utf16Mark* mark;  // the one the bytes start with
+        std::u16string units;   // after the mark
+    };
+    const Case cases[] = {
+        {"little-endian", std::string("\xFF\xFE" "A\0\x41\x01\x3D\xD8\x00\xDE", 10), &kUtf16Marks[0],
+         u"A\u0141\xD83D\xDE00"},
+        {"big-endian", std::string("\xFE\xFF\0A\x01\x41\xD8\x3D\xDE\x00", 10), &kUtf16Marks[1],
+         u"A\u0141\xD83D\xDE00"},
+        {"mark only", "\xFF\xFE", &kUtf16Marks[0], u""},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "A", nullptr, u""},
+        {"no mark", std::string("A\0", 2), nullptr, u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf16MarkOf(c.bytes), c.mark) << c.name;
+        if (!c.mark) continue;
+        const std::string_view units = std::string_view(c.bytes).substr(2);
+        EXPECT_EQ(Utf16Units(units, c.mark->order), c.units) << c.name;
+        EXPECT_EQ(Utf16Bytes(c.units, c.mark->order), units) << c.name;
+    }
+    EXPECT_EQ(Utf16Units(std::string_view("A\0B", 3), ByteOrder::Little), u"A") << "an odd last byte is left out";
+    EXPECT_EQ(Utf16Units(std::string_view("\0AB", 3), ByteOrder::Big), u"A") << "an odd last byte is left out";
 }
 
+TEST(Utf, SurrogatesPairedOnlyInPairs) {
+    struct Case {
+        std::u16string units;
+        bool paired;
+    };
+    const Case cases[] = {
+        {u"", true},
+        {u"a\xD83D\xDE00" u"b", true},
+        {u"\uD7FF\uE000", true},
+        {std::u16string{u'a', char16_t(0xD83D)}, false},
+        {std::u16string{char16_t(0xDE00), u'a'}, false},
+        {std::u16string{char16_t(0xDE00), char16_t(0xD83D)}, false},
+        {std::u16string{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)}, false},
+        {std::u16string{char16_t(0xDBFF), char16_t(0xDFFF)}, true},
+        {std::u16string{char16_t(0xDBFF), char16_t(0xE000)}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SurrogatesPaired(c.units), c.paired) << "case " << &c - cases;
+}
+
+namespace {
+
 std::optional<std::string> Version(const std::string& bytes) {
-    const auto value = ProfileValue(ProfileText(bytes, Latin1), u"General", u"Version");
+    const auto value = ProfileValue(ProfileText(bytes, testenv::Latin1), u"General", u"Version");
     if (!value) return std::nullopt;
     return Utf8FromUtf16(*value);
 }
 
 }  // namespace
 
-// The rules the tests under Wine compare with the system's own profile read.
+// The shared table, whose values the tests under Wine check against the system's own read.
 TEST(ProfileRead, FindsVersionByTheProfileReadsRules) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::optional<std::string> value;
-    };
-    const Case cases[] = {
-        {"plain", "[General]\r\nVersion=FSX\r\n", "FSX"},
-        {"names in other letter case", "[gENERAL]\r\nVERSION=FSX\r\n", "FSX"},
-        {"blanks around name and value", "[General]\r\n  Version \t=  PREPAR3D V4.x \t\r\n", "PREPAR3D V4.x"},
-        {"blanks inside the section brackets", "[ General ]\r\nVersion=FSX\r\n", "FSX"},
-        {"LF line ends", "[General]\nVersion=FSX", "FSX"},
-        {"CR line ends", "[General]\rVersion=FSX\r", "FSX"},
-        {"first key of two", "[General]\r\nVersion=FSX\r\nVersion=PREPAR3D V2.x\r\n", "FSX"},
-        {"only the first section of the name", "[General]\r\nName=x\r\n[General]\r\nVersion=FSX\r\n", std::nullopt},
-        {"key in another section", "[Other]\r\nVersion=FSX\r\n[General]\r\nName=x\r\n", std::nullopt},
-        {"key before any section", "Version=FSX\r\n[General]\r\n", std::nullopt},
-        {"no section", "", std::nullopt},
-        {"no key", "[General]\r\n", std::nullopt},
-        {"empty value", "[General]\r\nVersion=\r\n", ""},
-        {"quotes taken off", "[General]\r\nVersion=\"FSX\"\r\n", "FSX"},
-        {"single quotes too", "[General]\r\nVersion='FSX'\r\n", "FSX"},
-        {"unmatched quotes kept", "[General]\r\nVersion=\"FSX'\r\n", "\"FSX'"},
-        {"equals sign in the value", "[General]\r\nVersion=a=b\r\n", "a=b"},
-        {"a comment line is no key", "[General]\r\n;Version=FSX\r\nVersion=PREPAR3D V3.x\r\n", "PREPAR3D V3.x"},
-        {"8-bit text of the code page", "[General]\r\nVersion=FSX \xE9\xFC\r\n", "FSX \xC3\xA9\xC3\xBC"},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF[General]\r\nVersion=\xC5\x81\r\n", "\xC5\x81"},
-        {"UTF-16LE with its mark", std::string("\xFF\xFE[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\0A\x01", 40),
-         "\xC5\x81"},
-        {"UTF-16BE with its mark", std::string("\xFE\xFF\0[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\x01" "A", 40),
-         "\xC5\x81"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Version(c.bytes), c.value) << c.name;
+    for (const testenv::ConfigIniRow& row : testenv::ConfigIniTable()) EXPECT_EQ(Version(row.bytes), row.value) << row.name;
 }
 
 TEST(ProfileRead, AValueIsCutToWhatTheReadsBufferHolds) {

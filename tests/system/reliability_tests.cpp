@@ -13,7 +13,7 @@
 #include "core/apply.h"
 #include "core/errors.h"
 #include "core/plan.h"
-#include "core/text_util.h"
+#include "core/ini.h"
 #include "platform/win32.h"
 #include "support/installation.h"
 #include "support/soak_rig.h"
@@ -156,8 +156,7 @@ TEST(Reliability, StartUpWithAnyInstallerLeftovers) {
         if (shape == 2) testenv::WriteBytes(folder.path() + "config.ini", "[General]\r\nVersion=" + version + "\r\n");
         if (shape == 3) testenv::WriteBytes(folder.path() + "config.ini", "[general]\nversion = " + version + "\n");
         // The profile read trims blanks and surrounding quotes.
-        std::string edition = shape >= 2 ? std::string(TrimBlanks(version)) : "false";
-        if (edition.size() >= 2 && edition.front() == '"' && edition.back() == '"') edition = edition.substr(1, edition.size() - 2);
+        const std::string edition = shape >= 2 ? std::string(ini::Unquoted(ini::Trim(std::string_view(version)))) : "false";
         std::unique_ptr<testenv::TestKey> key;
         int nonText = 0;
         if (random() % 5 && edition.size() < 200) {
