@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/config_ini_table.h"
 #include "core/apply.h"
 #include "core/errors.h"
 #include "core/paths.h"
@@ -264,32 +265,6 @@ TEST(RegistryWrite, FailsWithoutAnOpenKey) {
     EXPECT_FALSE(failedOpen.OpenKey("\\" + kBase + "-missing\\"));
     EXPECT_EQ(WriteOutcome(failedOpen, "LOD85", "true"), "throws Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen");
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kBase + "-missing"));
-}
-
-// ---------------------------------------------------------------- profile read
-
-TEST(ProfileRead, DefaultsCaseTrimmingAndBufferLimit) {
-    TempFolder folder("profile");
-    const std::string ini = folder.path() + "config.ini";
-    WriteBytes(ini, "[General]\r\nVersion=  FSX STEAM Edition  \r\nEmpty=\r\nQuoted=\"FSX \"\r\nLong=" +
-                        std::string(3000, 'v') + "\r\n[Other]\r\nKey=other\r\n");
-    struct Case {
-        std::string path, section, key, expected;
-    };
-    const Case cases[] = {
-        {ini, "General", "Version", "FSX STEAM Edition"},
-        {ini, "GENERAL", "version", "FSX STEAM Edition"},
-        {ini, "General", "Empty", ""},  // present but empty: not the default
-        {ini, "General", "Quoted", "FSX "},
-        {ini, "General", "Long", std::string(2047, 'v')},
-        {ini, "General", "Key", "false"},
-        {ini, "Missing", "Version", "false"},
-        {folder.path() + "absent.ini", "General", "Version", "false"},
-        {folder.path() + "no-folder\\config.ini", "General", "Version", "false"},
-    };
-    Win32ProfileReader profile;
-    for (const Case& c : cases)
-        EXPECT_EQ(profile.ReadString(c.path, c.section, c.key, "false"), c.expected) << c.section << "/" << c.key;
 }
 
 // ---------------------------------------------------------------- file system
@@ -555,57 +530,27 @@ std::vector<std::wstring> WideNames(const std::wstring& folder) {
 
 }  // namespace
 
-// Wine's own profile read compared with ours on short paths; ours also where Wine's gives only
-// the default.
-TEST(ProfileReadW, MatchesTheSystemsReadAndReadsPastTheOldLimit) {
-    ASSERT_EQ(GetACP(), 1252u) << "the 8-bit case is written for the Western code page";
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* value;  // UTF-8
-    };
-    const Case cases[] = {
-        {"plain", "[General]\r\nVersion=FSX\r\n", "FSX"},
-        {"other letter case", "[gENERAL]\r\nvERSION=FSX\r\n", "FSX"},
-        {"blanks around", "[General]\r\n  Version \t=  PREPAR3D V4.x \t\r\n", "PREPAR3D V4.x"},
-        {"LF line ends", "[General]\nVersion=FSX", "FSX"},
-        {"first key of two", "[General]\r\nVersion=FSX\r\nVersion=PREPAR3D V2.x\r\n", "FSX"},
-        {"key in the second section of the name", "[General]\r\nName=x\r\n[General]\r\nVersion=FSX\r\n", "false"},
-        {"key in another section", "[Other]\r\nVersion=FSX\r\n", "false"},
-        {"no key", "[General]\r\n", "false"},
-        {"empty file", "", "false"},
-        {"empty value", "[General]\r\nVersion=\r\n", ""},
-        {"quotes", "[General]\r\nVersion=\"FSX\"\r\n", "FSX"},
-        {"comment line", "[General]\r\n;Version=FSX\r\nVersion=PREPAR3D V3.x\r\n", "PREPAR3D V3.x"},
-        {"blanks inside the brackets", "[ General ]\r\nVersion=FSX\r\n", "FSX"},
-        {"CR line ends", "[General]\rVersion=FSX\r", "FSX"},
-        {"single quotes", "[General]\r\nVersion='FSX'\r\n", "FSX"},
-        {"unmatched quotes kept", "[General]\r\nVersion=\"FSX'\r\n", "\"FSX'"},
-        {"equals sign in the value", "[General]\r\nVersion=a=b\r\n", "a=b"},
-        {"key before any section", "Version=FSX\r\n[General]\r\n", "false"},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF[General]\r\nVersion=\xC5\x81\r\n", "\xC5\x81"},
-        {"8-bit text of the code page", "[General]\r\nVersion=FSX \xE9\xFC\r\n", "FSX \xC3\xA9\xC3\xBC"},
-        {"UTF-16LE with its mark",
-         std::string("\xFF\xFE[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\0A\x01", 40), "\xC5\x81"},
-        {"UTF-16BE with its mark",
-         std::string("\xFE\xFF\0[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\x01" "A", 40), "\xC5\x81"},
-    };
+// The shared table of config.ini reads (core's test runs our read on it) against the system's own
+// read; our file load, which decodes the file, on the rows about its encoding at a short path
+// and at one where the system's read gives only the default.
+TEST(ProfileReadW, TheSystemsReadGivesTheTablesValuesAndOurLoadReadsPastTheOldLimit) {
+    ASSERT_EQ(GetACP(), 1252u) << "the 8-bit row is written for the Western code page";
     TempFolder folder("profile");
-    const std::wstring shortFolder = WideOf(folder.path());
-    const std::wstring deep = DeepFolder(shortFolder, 300);
+    const std::wstring file = WideOf(folder.path()) + L"config.ini";
+    const std::wstring deep = DeepFolder(WideOf(folder.path()), 300);
     ASSERT_GE(deep.size(), 300u);
     Win32ProfileReader ours;
-    for (const Case& c : cases) {
-        const std::wstring file = shortFolder + L"config.ini";
-        WriteWide(file, c.bytes);
+    for (const testenv::ConfigIniRow& row : testenv::ConfigIniTable()) {
+        const std::string expected = row.value.value_or("(default)");
+        WriteWide(file, row.bytes);
         wchar_t buffer[2048] = {};
-        const DWORD n = GetPrivateProfileStringW(L"General", L"Version", L"false", buffer, 2048, file.c_str());
-        EXPECT_EQ(zorvanta::win32::Utf8(std::wstring(buffer, n)), c.value) << c.name << ": the system's read";
-        EXPECT_EQ(ours.ReadString(zorvanta::win32::Utf8(file), "General", "Version", "false"), c.value) << c.name;
-
-        WriteWide(L"\\\\?\\" + deep + L"config.ini", c.bytes);
-        EXPECT_EQ(ours.ReadString(zorvanta::win32::Utf8(deep) + "config.ini", "General", "Version", "false"), c.value)
-            << c.name << " at " << deep.size() + 10 << " characters";
+        const DWORD n = GetPrivateProfileStringW(L"General", L"Version", L"(default)", buffer, 2048, file.c_str());
+        EXPECT_EQ(zorvanta::win32::Utf8(std::wstring(buffer, n)), expected) << row.name << ": the system's read";
+        if (!row.encoding) continue;
+        EXPECT_EQ(ours.ReadString(zorvanta::win32::Utf8(file), "General", "Version", "(default)"), expected) << row.name;
+        WriteWide(L"\\\\?\\" + deep + L"config.ini", row.bytes);
+        EXPECT_EQ(ours.ReadString(zorvanta::win32::Utf8(deep) + "config.ini", "General", "Version", "(default)"), expected)
+            << row.name << " at " << deep.size() + 10 << " characters";
     }
     EXPECT_EQ(ours.ReadString(folder.path() + "missing.ini", "General", "Version", "false"), "false");
     EXPECT_EQ(ours.ReadString(folder.path() + "missing\\config.ini", "General", "Version", "false"), "false");
