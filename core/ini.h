@@ -41,7 +41,8 @@ constexpr Line<Char> NextLine(std::basic_string_view<Char>& rest) {
     std::size_t end = 0;
     while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n') ++end;
     std::size_t after = end;
-    if (after < rest.size()) after += (rest[after] == '\r' && after + 1 < rest.size() && rest[after + 1] == '\n') ? 2 : 1;
+    if (after < rest.size())
+        after += (rest[after] == '\r' && after + 1 < rest.size() && rest[after + 1] == '\n') ? 2 : 1;
     const Line<Char> line{rest.substr(0, end), rest.substr(end, after - end)};
     rest.remove_prefix(after);
     return line;

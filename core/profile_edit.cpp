@@ -65,7 +65,9 @@ std::optional<std::string> SetProfileValue(std::string_view content, std::string
         }
     const std::string entry = std::string(key) + "=" + std::string(value);
 
-    const auto isKey = [&](const Line& l) { return l.parsed.kind == ini::LineKind::Key && EqualsNoCase(l.parsed.name, key); };
+    const auto isKey = [&](const Line& l) {
+        return l.parsed.kind == ini::LineKind::Key && EqualsNoCase(l.parsed.name, key);
+    };
     const auto isSection = [&](const Line& l) {
         return l.parsed.kind == ini::LineKind::Section && EqualsNoCase(l.parsed.name, section);
     };

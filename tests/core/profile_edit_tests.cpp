@@ -104,7 +104,8 @@ TEST(ProfileEdit, FindsTheLinesTheReadFinds) {
          "[TERRAIN]\r\n[X\r\nLOD_RADIUS=8.500000\r\n"},
         {"']' twice: another section's name", "[TERRAIN]]\nLOD_RADIUS=4.5\n",
          "[TERRAIN]]\nLOD_RADIUS=4.5\n[TERRAIN]\nLOD_RADIUS=8.500000\n"},
-        {"text after the header's ']'", "[TERRAIN] ; radius\nLOD_RADIUS=4.5\n", "[TERRAIN] ; radius\nLOD_RADIUS=8.500000\n"},
+        {"text after the header's ']'", "[TERRAIN] ; radius\nLOD_RADIUS=4.5\n",
+         "[TERRAIN] ; radius\nLOD_RADIUS=8.500000\n"},
         {"key indented with a vertical tab", "[TERRAIN]\r\n\vLOD_RADIUS=4.5\r\nMESH=1\r\n",
          "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH=1\r\n"},
         {"form feeds around the key", "[TERRAIN]\n\fLOD_RADIUS\f=\f4.5\n", "[TERRAIN]\nLOD_RADIUS=8.500000\n"},
@@ -132,7 +133,8 @@ TEST(ProfileEdit, RefusesUtf16AndNulBytes) {
         std::string("\0[\0T\0E\0R\0R\0A\0I\0N\0]", 18),      // UTF-16 BE without one
         std::string("[TERRAIN]\r\nLOD_RADIUS=4.5\0\r\n", 28),  // a stray NUL
     };
-    for (const std::string& c : cases) EXPECT_FALSE(SetProfileValue(c, "TERRAIN", "LOD_RADIUS", "8.500000")) << c.size();
+    for (const std::string& c : cases)
+        EXPECT_FALSE(SetProfileValue(c, "TERRAIN", "LOD_RADIUS", "8.500000")) << c.size();
 }
 
 namespace {

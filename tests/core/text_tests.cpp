@@ -37,7 +37,8 @@ TEST(Utf, ConvertsBothWaysAndKeepsEveryFileName) {
         {"unpaired high surrogate", "a\xED\xA0\xBD" "b", std::u16string{u'a', char16_t(0xD83D), u'b'}},
         {"unpaired low surrogate", "\xED\xBB\x80", std::u16string{char16_t(0xDEC0)}},
         {"high surrogate last", "a\xED\xA0\xBD", std::u16string{u'a', char16_t(0xD83D)}},
-        {"low before high: two lone ones", "\xED\xB8\x80\xED\xA0\xBD", std::u16string{char16_t(0xDE00), char16_t(0xD83D)}},
+        {"low before high: two lone ones", "\xED\xB8\x80\xED\xA0\xBD",
+         std::u16string{char16_t(0xDE00), char16_t(0xD83D)}},
         {"empty", "", u""},
     };
     for (const Case& c : cases) {
@@ -133,7 +134,8 @@ std::optional<std::string> Version(const std::string& bytes) {
 
 // The shared table, whose values the tests under Wine check against the system's own read.
 TEST(ProfileRead, FindsVersionByTheProfileReadsRules) {
-    for (const testenv::ConfigIniRow& row : testenv::ConfigIniTable()) EXPECT_EQ(Version(row.bytes), row.value) << row.name;
+    for (const testenv::ConfigIniRow& row : testenv::ConfigIniTable())
+        EXPECT_EQ(Version(row.bytes), row.value) << row.name;
 }
 
 TEST(ProfileRead, AValueIsCutToWhatTheReadsBufferHolds) {

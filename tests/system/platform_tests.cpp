@@ -547,9 +547,11 @@ TEST(ProfileReadW, TheSystemsReadGivesTheTablesValuesAndOurLoadReadsPastTheOldLi
         const DWORD n = GetPrivateProfileStringW(L"General", L"Version", L"(default)", buffer, 2048, file.c_str());
         EXPECT_EQ(zorvanta::win32::Utf8(std::wstring(buffer, n)), expected) << row.name << ": the system's read";
         if (!row.encoding) continue;
-        EXPECT_EQ(ours.ReadString(zorvanta::win32::Utf8(file), "General", "Version", "(default)"), expected) << row.name;
+        EXPECT_EQ(ours.ReadString(zorvanta::win32::Utf8(file), "General", "Version", "(default)"), expected)
+            << row.name;
         WriteWide(L"\\\\?\\" + deep + L"config.ini", row.bytes);
-        EXPECT_EQ(ours.ReadString(zorvanta::win32::Utf8(deep) + "config.ini", "General", "Version", "(default)"), expected)
+        EXPECT_EQ(ours.ReadString(zorvanta::win32::Utf8(deep) + "config.ini", "General", "Version", "(default)"),
+                  expected)
             << row.name << " at " << deep.size() + 10 << " characters";
     }
     EXPECT_EQ(ours.ReadString(folder.path() + "missing.ini", "General", "Version", "false"), "false");
