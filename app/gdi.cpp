@@ -1,26 +1,24 @@
-#include "gdi.h"
+#include "app/gdi.h"
 
 #include <algorithm>
 
-#include "jpeg.h"
+namespace zorvanta::app {
 
-namespace gdi {
-
-std::string_view ResourceBytes(HMODULE module, int id, LPCSTR type) {
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    return data ? std::string_view(static_cast<const char*>(data), SizeofResource(module, found)) : std::string_view();
+BITMAPINFO TopDownInfo(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, as the decoder delivers the rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;  // no row padding
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
 }
 
-OwnedBitmap DecodeJpegResource(HINSTANCE instance, int id) {
-    const std::string_view bytes = ResourceBytes(instance, id, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-    if (bytes.empty()) return {};
-    return OwnedBitmap(zorvanta::DecodeJpeg(bytes.data(), bytes.size()));
-}
-
-OwnedBitmap LoadBitmapResource(HINSTANCE instance, int id) {
-    return OwnedBitmap(static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0)));
+HBITMAP CreateTopDownDib(int width, int height, void*& bits) {
+    const BITMAPINFO info = TopDownInfo(width, height);
+    bits = nullptr;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
 OwnedFont MakeFont(int height, int weight, const char* face) {
@@ -79,4 +77,4 @@ void DrawBevel(HDC dc, RECT& r, bool raised) {
     InflateRect(&r, -1, -1);
 }
 
-}  // namespace gdi
+}  // namespace zorvanta::app
