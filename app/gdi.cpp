@@ -1,6 +1,9 @@
 #include "app/gdi.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/wide.h"
 
 namespace zorvanta::app {
 
@@ -22,8 +25,9 @@ HBITMAP CreateTopDownDib(int width, int height, void*& bits) {
 }
 
 OwnedFont MakeFont(int height, int weight, const char* face) {
-    return OwnedFont(CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+    return OwnedFont(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                 zorvanta::win32::Wide(face).c_str()));
 }
 
 SIZE TextSize(HFONT font, const char* text) {
@@ -31,7 +35,8 @@ SIZE TextSize(HFONT font, const char* text) {
     HDC dc = GetDC(nullptr);
     {
         Selection selected(dc, font);
-        GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+        const std::wstring wide = zorvanta::win32::Wide(text);
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     }
     ReleaseDC(nullptr, dc);
     return size;
@@ -42,7 +47,7 @@ namespace {
 // Never more than the bitmap holds: a picture smaller than its place leaves the rest undrawn.
 void ClipToBitmap(HBITMAP bitmap, int& width, int& height) {
     BITMAP bm{};
-    if (!GetObjectA(bitmap, sizeof bm, &bm)) return;
+    if (!GetObjectW(bitmap, sizeof bm, &bm)) return;
     width = std::min(width, static_cast<int>(bm.bmWidth));
     height = std::min(height, static_cast<int>(bm.bmHeight));
 }

@@ -61,8 +61,9 @@ BITMAPINFO TopDownInfo(int width, int height);
 // An empty top-down 32-bit DIB section and its pixels, or null.
 HBITMAP CreateTopDownDib(int width, int height, void*& bits);
 
+// face: the font's name, UTF-8.
 OwnedFont MakeFont(int height, int weight, const char* face);
-// The size of a one-line text in a font, on the screen.
+// The size of a one-line text (UTF-8) in a font, on the screen.
 SIZE TextSize(HFONT font, const char* text);
 
 // The top-left part of a bitmap, as it is.

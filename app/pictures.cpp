@@ -59,7 +59,7 @@ std::optional<SIZE> DrawnSize(std::string_view bytes, Format format) {
 // The picture's pixels as top-down 0xAARRGGBB.
 Pixels ReadPixels(HBITMAP bitmap) {
     BITMAP bm{};
-    if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm)) return {};
+    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm)) return {};
     Pixels p{bm.bmWidth, bm.bmHeight,
                                 std::vector<std::uint32_t>(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight)};
     BITMAPINFO info = TopDownInfo(bm.bmWidth, bm.bmHeight);
