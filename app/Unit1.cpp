@@ -168,8 +168,8 @@ void TForm1::Show() {
 // ---- event handlers ----
 
 void TForm1::FormShow() {
-    context_ = zorvanta::RunShowStep(services_.programPath, services_.profile, services_.registries,
-                                     services_.messages, *this);
+    context_ = zorvanta::RunShowStep(services_.programPath, services_.profile, services_.registries, services_.messages,
+                                     *this);
 }
 
 void TForm1::Image1MouseMove(WPARAM keys) {

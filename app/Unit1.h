@@ -51,7 +51,7 @@ public:
     bool PreTranslateMessage(const MSG& msg);
 
     // Controls, named as in the window's design.
-    zorvanta::app::OwnedBitmap Image1;          // the background picture, painted on the form itself
+    zorvanta::app::OwnedBitmap Image1;  // the background picture, painted on the form itself
     HWND Image2 = nullptr;              // the close picture at the top right
     HWND Label_Path = nullptr;          // the line that shows the program's folder
     HWND Panel_Season_Early = nullptr;  // the preview panels, at most one shown, below the groups

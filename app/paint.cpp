@@ -13,7 +13,8 @@ namespace zorvanta::app {
 
 void PaintBackground(HWND form, HBITMAP picture, const RECT& place) {
     PaintDC dc(form);
-    if (picture) DrawBitmap(dc.get(), place.left, place.top, place.right - place.left, place.bottom - place.top, picture);
+    if (picture)
+        DrawBitmap(dc.get(), place.left, place.top, place.right - place.left, place.bottom - place.top, picture);
 }
 
 void PaintPanel(HWND panel) {

@@ -60,8 +60,7 @@ std::optional<SIZE> DrawnSize(std::string_view bytes, Format format) {
 Pixels ReadPixels(HBITMAP bitmap) {
     BITMAP bm{};
     if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm)) return {};
-    Pixels p{bm.bmWidth, bm.bmHeight,
-                                std::vector<std::uint32_t>(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight)};
+    Pixels p{bm.bmWidth, bm.bmHeight, std::vector<std::uint32_t>(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight)};
     BITMAPINFO info = TopDownInfo(bm.bmWidth, bm.bmHeight);
     HDC dc = GetDC(nullptr);
     const int rows = GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight), p.values.data(), &info, DIB_RGB_COLORS);

@@ -12,6 +12,7 @@ TEST(Scale, RoundsTheExactProductToTheNearestPixelHalvesAwayFromZero) {
     const struct {
         int length, dpi, expected;
     } cases[] = {
+        // clang-format off
         // 96 dpi is the design as it stands.
         {787, 96, 787},  {538, 96, 538},   {0, 96, 0},       {-11, 96, -11},
         {0, 144, 0},     {1, 144, 2},      {787, 120, 984},  {538, 120, 673},  {787, 144, 1181},
@@ -23,6 +24,7 @@ TEST(Scale, RoundsTheExactProductToTheNearestPixelHalvesAwayFromZero) {
         {-1, 144, -2},   {-5, 144, -8},
         // No overflow of the product for a long length.
         {100000000, 192, 200000000},
+        // clang-format on
     };
     for (const auto& c : cases) EXPECT_EQ(Scale(c.length, c.dpi), c.expected) << c.length << " at " << c.dpi;
 }
