@@ -4,37 +4,30 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 #include <utility>
 
 #include "app/dpi.h"
 #include "app/explanations.h"
-#include "app/gdi.h"
+#include "app/keyboard.h"
 #include "app/layout.h"
-#include "app/pictures.h"
+#include "app/paint.h"
 #include "app/resource.h"
 #include "app/subclass.h"
 #include "app/system_dll.h"
-#include "app/wrap.h"
 #include "core/apply.h"
 #include "core/errors.h"
-#include "platform/win32.h"
+#include "platform/wide.h"
 
 using zorvanta::PreviewPanel;
 using zorvanta::Radio;
-using namespace layout;
-
-TForm1* Form1 = nullptr;
+using namespace zorvanta::app;
 
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm1";
 // No frame: the window is exactly its background picture.
 constexpr DWORD kFormStyle = WS_POPUP | WS_CLIPCHILDREN, kFormExStyle = WS_EX_APPWINDOW;
-// The Close button's glyph, left of its caption, at 96 dpi.
-constexpr int kGlyph = 16, kGlyphSpacing = 4;
-
 using zorvanta::win32::Wide;
 // The system's window-move command, started as if from the caption: the window follows the pointer.
 constexpr WPARAM kDragMove = SC_MOVE | HTCAPTION;
@@ -52,17 +45,6 @@ bool IsPress(UINT msg) {
     }
 }
 
-void PaintPanel(HWND panel) {
-    gdi::PaintDC dc(panel);
-    RECT r;
-    GetClientRect(panel, &r);
-    const Row* row = RowOf(GetDlgCtrlID(panel));
-    const bool raisedOutside = row && row->bevel == Bevel::RaisedLowered;
-    gdi::DrawBevel(dc.get(), r, raisedOutside);
-    gdi::DrawBevel(dc.get(), r, !raisedOutside);
-    FillRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-}
-
 }  // namespace
 
 // The pictures, fonts and brush go after the window that uses them.
@@ -70,12 +52,14 @@ TForm1::~TForm1() {
     if (Handle_) DestroyWindow(Handle_);
 }
 
+// ---- creation ----
+
 bool TForm1::Create(HINSTANCE instance) {
     instance_ = instance;
-    whiteBrush_ = gdi::OwnedBrush(CreateSolidBrush(kWhite));
+    whiteBrush_ = OwnedBrush(CreateSolidBrush(kWhite));
 
-    HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    HICON smallIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON,
+    HICON icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    HICON smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     WNDCLASSEXW form{};
     form.cbSize = sizeof(form);
@@ -100,100 +84,17 @@ bool TForm1::Create(HINSTANCE instance) {
                               bg.width, bg.height, nullptr, nullptr, instance, this);
     if (!Handle_) return false;
     // The monitor it is made on sets its scale, before anything is drawn.
-    dpi_ = zorvanta::app::WindowDpi(Handle_);
-    const SIZE size = zorvanta::app::WindowSizeFor(Scaled(bg.width), Scaled(bg.height), kFormStyle, kFormExStyle, dpi_);
+    scale_.Begin(instance, WindowDpi(Handle_));
+    const SIZE size =
+        WindowSizeFor(scale_.Scaled(bg.width), scale_.Scaled(bg.height), kFormStyle, kFormExStyle, scale_.Dpi());
     SetWindowPos(Handle_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    MakeFonts();
-    Image1 = Picture(bg.picture, PictureSize(bg));
+    Image1 = scale_.Picture(bg);
     CreateControls();
     return true;
 }
 
-// ---- the design at the window's dpi ----
-
-int TForm1::Scaled(int length) const { return zorvanta::app::Scale(length, dpi_); }
-
-void TForm1::MakeFonts() {
-    static_assert(std::size(kFonts) == std::tuple_size_v<decltype(fonts_)>);
-    for (std::size_t i = 0; i < fonts_.size(); ++i)
-        fonts_[i] = gdi::MakeFont(Scaled(kFonts[i].height), kFonts[i].weight, kFonts[i].face);
-}
-
-HFONT TForm1::FontOf(const Row& row) const { return fonts_[static_cast<std::size_t>(row.font)].get(); }
-
-RECT TForm1::Placed(const Row& row) const {
-    RECT r = ScaledEdges(row, dpi_);
-    if (row.width == kAuto) r.right = r.left + gdi::TextSize(FontOf(row), row.caption).cx;
-    return r;
-}
-
-// The device pixels a row's picture covers: its control, or the glyph's square on its button.
-SIZE TForm1::PictureSize(const Row& row) const {
-    if (row.kind == Kind::GlyphButton) return {Scaled(kGlyph), Scaled(kGlyph)};
-    const RECT r = Placed(row);
-    return {r.right - r.left, r.bottom - r.top};
-}
-
-// Every picture is loaded here, at the size it is drawn at.
-gdi::OwnedBitmap TForm1::Picture(int id, SIZE size) const {
-    return gdi::LoadPicture(instance_, id, size.cx, size.cy);
-}
-
-// A picture control shows its picture from the top-left corner at its row's size.
-void TForm1::SetPicture(HWND control, const Row& row, gdi::OwnedBitmap& slot) {
-    const SIZE size = PictureSize(row);
-    gdi::OwnedBitmap picture = Picture(row.picture, size);
-    SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.get()));
-    slot = std::move(picture);  // the old one goes once the control has let go of it
-    // A picture control fits itself to its picture; the design's size holds.
-    SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// The picture a control always shows (the close picture, the Close button's glyph) at the
-// window's scale; nothing for other controls.
-void TForm1::LoadOwnPicture(HWND control, const Row& row) {
-    if (row.kind == Kind::ClosePicture) SetPicture(control, row, closePicture_);
-    if (row.kind == Kind::GlyphButton) abortGlyph_ = Picture(row.picture, PictureSize(row));
-}
-
-// Fonts, places and pictures anew for another dpi. Only what the design fixes changes: texts,
-// checks, visibility and focus stay as they are.
-void TForm1::Rescale(int dpi) {
-    dpi_ = dpi;
-    const auto oldFonts = std::move(fonts_);  // deleted once no control uses them
-    MakeFonts();
-    Image1 = Picture(Background().picture, PictureSize(Background()));
-    for (const Row& row : kLayout) {
-        if (!row.member) continue;
-        HWND h = this->*row.member;
-        SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(row)), FALSE);
-        const RECT r = Placed(row);
-        SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        LoadOwnPicture(h, row);
-        // Previews not shown yet stay unloaded.
-        if (row.kind == Kind::Preview) {
-            gdi::OwnedBitmap& slot = previews_[static_cast<std::size_t>(row.id - IDC_IMAGE3)];
-            if (slot) SetPicture(h, row, slot);
-        }
-    }
-    KeepExplanationLines();
-}
-
-// Away from 96 dpi the explanation is painted in the lines the design's box makes of it.
-void TForm1::KeepExplanationLines() {
-    if (dpi_ == zorvanta::app::kDesignDpi && explanationLines_.empty()) return;  // the box breaks them itself
-    explanationLines_.clear();
-    if (dpi_ != zorvanta::app::kDesignDpi) {
-        const Row& row = *RowOf(IDC_LABEL_MSG);
-        const FontSpec& spec = kFonts[static_cast<std::size_t>(row.font)];
-        const gdi::OwnedFont designFont = gdi::MakeFont(spec.height, spec.weight, spec.face);
-        explanationLines_ = zorvanta::app::DesignLineStarts(Label_MSG, designFont.get(), row.width, row.height);
-    }
-    InvalidateRect(Label_MSG, nullptr, TRUE);
-}
-
 void TForm1::OnDpiChanged(int dpi, const RECT& suggested) {
-    if (dpi > 0 && dpi != dpi_) Rescale(dpi);
+    if (dpi > 0 && dpi != scale_.Dpi()) scale_.Rescale(*this, dpi);
     SetWindowPos(Handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     RedrawWindow(Handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -206,22 +107,22 @@ void TForm1::CreateControls() {
         HWND parent = row.parent ? this->*row.parent : Handle_;
         const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (row.visible ? WS_VISIBLE : 0) | traits.style;
         const bool picture = row.kind == Kind::ClosePicture || row.kind == Kind::Preview;
-        HFONT font = FontOf(row);
-        const RECT r = Placed(row);
+        HFONT font = scale_.FontOf(row);
+        const RECT r = scale_.Placed(row);
         const std::wstring caption = Wide(row.caption);
         HWND h = CreateWindowExW(traits.exStyle, Wide(traits.windowClass).c_str(), picture ? nullptr : caption.c_str(),
                                  style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
         this->*row.member = h;
         Attach(h);
-        SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         // Later controls lie above earlier ones.
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
         // The previews are decoded when their panel is first shown: most runs never show them all.
-        LoadOwnPicture(h, row);
+        scale_.LoadOwnPicture(h, row);
         if (traits.subclassed) Subclass(h);
-        if (row.checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
+        if (row.checked) SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
     }
 }
 
@@ -230,7 +131,7 @@ void TForm1::CreateControls() {
 void TForm1::CreateToolTip(HWND picture) {
     if (toolTipTried_) return;
     toolTipTried_ = true;
-    if (!zorvanta::app::InitSystemCommonControls(ICC_WIN95_CLASSES)) return;
+    if (!InitSystemCommonControls(ICC_WIN95_CLASSES)) return;
     toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle_, nullptr, instance_, nullptr);
     if (!toolTip_) return;
@@ -267,8 +168,8 @@ void TForm1::Show() {
 // ---- event handlers ----
 
 void TForm1::FormShow() {
-    context_ = zorvanta::RunShowStep(zorvanta::win32::ModuleFileName(), services_.profile, services_.registries,
-                                     services_.messages, *this);
+    context_ = zorvanta::RunShowStep(services_.programPath, services_.profile, services_.registries, services_.messages,
+                                     *this);
 }
 
 void TForm1::Image1MouseMove(WPARAM keys) {
@@ -276,7 +177,7 @@ void TForm1::Image1MouseMove(WPARAM keys) {
     if (!(keys & MK_LBUTTON)) return;
     pressedOnBackground_ = false;  // the move loop takes the button's release
     ReleaseCapture();
-    SendMessageA(Handle_, WM_SYSCOMMAND, kDragMove, 0);
+    SendMessageW(Handle_, WM_SYSCOMMAND, kDragMove, 0);
 }
 
 void TForm1::Image2Click() { Close(); }
@@ -286,7 +187,7 @@ void TForm1::BitBtn2Click() { Close(); }
 void TForm1::Button1Click() {
     zorvanta::OptionChoices choices;
     for (std::size_t i = 0; i < zorvanta::kRadioCount; ++i)
-        choices.checked[i] = SendMessageA(RadioHandle(static_cast<Radio>(i)), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        choices.checked[i] = SendMessageW(RadioHandle(static_cast<Radio>(i)), BM_GETCHECK, 0, 0) == BST_CHECKED;
     zorvanta::ApplyServices services{services_.registries, services_.files, services_.messages, services_.system};
     zorvanta::ApplyAndReport(choices, context_, services);
 }
@@ -301,21 +202,13 @@ void TForm1::RadioButton_LOD_85MouseDown() { Explain(Radio::Lod85); }
 void TForm1::RadioButton_LOD_45MouseDown() { Explain(Radio::Lod45); }
 
 void TForm1::Explain(Radio radio) {
-    const zorvanta::Explanation& e = zorvanta::ExplanationFor(radio);
+    const Explanation& e = ExplanationFor(radio);
     SetWindowTextW(Label_MSG, Wide(e.text).c_str());
-    KeepExplanationLines();
+    scale_.KeepExplanationLines(Label_MSG);
     for (const Row& row : kLayout)
         if (row.kind == Kind::Panel && row.panel != e.panel) ShowWindow(this->*row.member, SW_HIDE);
-    LoadPictures(PanelHandle(e.panel));
+    scale_.LoadPreviews(*this, PanelHandle(e.panel));
     ShowWindow(PanelHandle(e.panel), SW_SHOW);
-}
-
-void TForm1::LoadPictures(HWND panel) {
-    for (const Row& row : kLayout) {
-        if (row.kind != Kind::Preview || this->*row.parent != panel) continue;
-        gdi::OwnedBitmap& slot = previews_[static_cast<std::size_t>(row.id - IDC_IMAGE3)];
-        if (!slot) SetPicture(this->*row.member, row, slot);
-    }
 }
 
 // ---- the show step's window part ----
@@ -323,8 +216,8 @@ void TForm1::LoadPictures(HWND panel) {
 void TForm1::ShowInstallFolder(const std::string& folder) { SetWindowTextW(Label_Path, Wide(folder).c_str()); }
 
 void TForm1::CheckRadio(Radio radio) {
-    SendMessageA(RadioHandle(zorvanta::Partner(radio)), BM_SETCHECK, BST_UNCHECKED, 0);
-    SendMessageA(RadioHandle(radio), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(RadioHandle(zorvanta::Partner(radio)), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(RadioHandle(radio), BM_SETCHECK, BST_CHECKED, 0);
 }
 
 void TForm1::ClearExplanation() { SetWindowTextW(Label_MSG, L""); }
@@ -341,119 +234,18 @@ HWND TForm1::RadioHandle(Radio radio) const { return this->*RadioRow(radio).memb
 
 HWND TForm1::PanelHandle(PreviewPanel panel) const { return this->*PanelRow(panel).member; }
 
-void TForm1::Close() { SendMessageA(Handle_, WM_CLOSE, 0, 0); }
+void TForm1::Close() { SendMessageW(Handle_, WM_CLOSE, 0, 0); }
 
-// ---- keyboard ----
-
-// Close, Apply, then the checked button of each option group in the groups' tab order.
-std::vector<HWND> TForm1::TabStops() const {
-    std::vector<const Row*> order;
-    for (const Row& row : kLayout)
-        if (!row.parent && row.tabOrder >= 0 &&
-            (row.kind == Kind::GroupBox || row.kind == Kind::PushButton || row.kind == Kind::GlyphButton))
-            order.push_back(&row);
-    std::stable_sort(order.begin(), order.end(), [](const Row* a, const Row* b) { return a->tabOrder < b->tabOrder; });
-
-    std::vector<HWND> stops;
-    for (const Row* row : order) {
-        HWND h = this->*row->member;
-        if (!IsWindowVisible(h) || !IsWindowEnabled(h)) continue;
-        if (row->kind != Kind::GroupBox) {
-            stops.push_back(h);
-            continue;
-        }
-        // A group's stop is its checked button, or its first button when none is checked.
-        HWND stop = nullptr;
-        int firstTab = INT_MAX;
-        for (const Row& radio : kLayout) {
-            if (radio.kind != Kind::RadioButton || radio.parent != row->member) continue;
-            HWND r = this->*radio.member;
-            if (!IsWindowEnabled(r)) continue;
-            if (SendMessageA(r, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-                stop = r;
-                break;
-            }
-            if (radio.tabOrder < firstTab) {
-                firstTab = radio.tabOrder;
-                stop = r;
-            }
-        }
-        if (stop) stops.push_back(stop);
-    }
-    return stops;
-}
-
-void TForm1::MoveFocus(bool forward) {
-    const std::vector<HWND> stops = TabStops();
-    if (stops.empty()) return;
-    HWND focus = GetFocus();
-    // An unchecked radio button with the focus stands at its group's place.
-    if (const Row* row = RowOf(GetDlgCtrlID(focus)); row && row->kind == Kind::RadioButton &&
-                                                      std::find(stops.begin(), stops.end(), focus) == stops.end())
-        focus = RadioHandle(zorvanta::Partner(row->radio));
-    auto it = std::find(stops.begin(), stops.end(), focus);
-    std::size_t next = 0;
-    const std::size_t n = stops.size();
-    if (it == stops.end())
-        next = forward ? 0 : n - 1;
-    else
-        next = (static_cast<std::size_t>(it - stops.begin()) + (forward ? 1 : n - 1)) % n;
-    FocusByKeyboard(stops[next]);
-}
-
-// Keyboard use shows the focus rectangle from then on, as in a dialog.
-void TForm1::FocusByKeyboard(HWND control) {
-    HWND previous = GetFocus();
-    SendMessageA(Handle_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    SetFocus(control);
-    // A focus rectangle that was hidden when drawn cannot be taken away by inverting it again.
-    if (previous && previous != control) InvalidateRect(previous, nullptr, TRUE);
-    InvalidateRect(control, nullptr, TRUE);
-}
-
-bool TForm1::PreTranslateMessage(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || !Handle_ || (msg.hwnd != Handle_ && !IsChild(Handle_, msg.hwnd))) return false;
-    HWND focus = GetFocus();
-    const Row* row = RowOf(GetDlgCtrlID(focus));
-    switch (msg.wParam) {
-        case VK_TAB:
-            if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-            MoveFocus(GetKeyState(VK_SHIFT) >= 0);
-            return true;
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_UP:
-        case VK_DOWN:
-            // Within a radio pair the arrows go to the other button and check it, as in any radio group.
-            if (row && row->kind == Kind::RadioButton) {
-                HWND other = RadioHandle(zorvanta::Partner(row->radio));
-                if (IsWindowEnabled(other)) {
-                    CheckRadio(zorvanta::Partner(row->radio));
-                    FocusByKeyboard(other);
-                }
-                return true;
-            }
-            return false;
-        case VK_RETURN:
-            // No default button: Enter presses only a focused push button.
-            if (IsPushButton(row))
-                SendMessageA(Handle_, WM_COMMAND, MAKEWPARAM(row->id, BN_CLICKED), reinterpret_cast<LPARAM>(focus));
-            return true;
-        case VK_ESCAPE:
-            return true;  // no cancel button
-        default:
-            return false;
-    }
-}
+bool TForm1::PreTranslateMessage(const MSG& msg) { return HandleKey(*this, msg); }
 
 // ---- messages ----
 
 // The form and each of its controls keep the form in their user data, from their creation on:
 // that is where every window procedure of ours finds it.
-void TForm1::Attach(HWND window) { SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
+void TForm1::Attach(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
 
 TForm1* TForm1::FromHandle(HWND window) {
-    return reinterpret_cast<TForm1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -517,11 +309,7 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(Handle_, msg, wParam, lParam);
 }
 
-void TForm1::OnPaint() {
-    gdi::PaintDC dc(Handle_);
-    const RECT r = Placed(Background());
-    if (Image1) gdi::DrawBitmap(dc.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, Image1.get());
-}
+void TForm1::OnPaint() { PaintBackground(Handle_, Image1.get(), scale_.Placed(Background())); }
 
 // A press on a control that lets the mouse through (the path line, a group box frame)
 // must not turn into a drag when the pointer then leaves the control.
@@ -558,49 +346,9 @@ bool TForm1::OnCommand(int id, HWND control, UINT code) {
 bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const Row* row = RowOf(static_cast<int>(item.CtlID));
     if (!row || row->kind != Kind::GlyphButton) return false;
-    DrawGlyphButton(item, *row);
+    DrawGlyphButton(item, scale_.FontOf(*row), scale_.Glyph(), scale_.Dpi());
     return true;
 }
-
-void TForm1::DrawGlyphButton(const DRAWITEMSTRUCT& item, const Row& row) {
-    HDC dc = item.hDC;
-    RECT r = item.rcItem;
-    const bool down = item.itemState & ODS_SELECTED;
-    const bool focused = item.itemState & ODS_FOCUS;
-    if (focused) {
-        FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
-        InflateRect(&r, -1, -1);
-    }
-    if (down) {
-        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-        FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
-    } else {
-        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
-    }
-
-    // Glyph and caption side by side, centred together; pressed, they shift by a pixel (at 96 dpi).
-    wchar_t caption[64] = {};
-    GetWindowTextW(item.hwndItem, caption, static_cast<int>(std::size(caption)));
-    gdi::Selection font(dc, FontOf(row));
-    SIZE text{};
-    GetTextExtentPoint32W(dc, caption, lstrlenW(caption), &text);
-    const int glyph = Scaled(kGlyph), spacing = Scaled(kGlyphSpacing);
-    const int shift = down ? Scaled(1) : 0;
-    const int width = item.rcItem.right - item.rcItem.left, height = item.rcItem.bottom - item.rcItem.top;
-    const int x = (width - (glyph + spacing + text.cx)) / 2 + shift;
-    if (abortGlyph_)
-        gdi::DrawTransparent(dc, x, (height - glyph) / 2 + shift, glyph, glyph, abortGlyph_.get(), kGlyphTransparent);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    TextOutW(dc, x + glyph + spacing, (height - text.cy) / 2 + shift, caption, lstrlenW(caption));
-
-    if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
-        RECT f = item.rcItem;
-        InflateRect(&f, -Scaled(4), -Scaled(4));
-        DrawFocusRect(dc, &f);
-    }
-}
-
 
 HBRUSH TForm1::OnCtlColor(HDC dc, HWND control) {
     const Row* row = RowOf(GetDlgCtrlID(control));
@@ -656,7 +404,6 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 void TForm1::Subclass(HWND control) { zorvanta::app::Subclass(control, ControlProc, 0); }
 
 LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    using zorvanta::app::CallControlProc;
     TForm1* self = FromHandle(hwnd);
     const Row* row = RowOf(GetDlgCtrlID(hwnd));
     if (!self || !row) return CallControlProc(hwnd, msg, wParam, lParam);
@@ -665,8 +412,8 @@ LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         case Kind::GroupBox: result = self->GroupBoxMessage(hwnd, msg, wParam, lParam); break;
         case Kind::ClosePicture: result = self->ClosePictureMessage(hwnd, *row, msg, wParam, lParam); break;
         case Kind::Memo:
-            if (msg == WM_PAINT && self->dpi_ != zorvanta::app::kDesignDpi) {
-                zorvanta::app::PaintLines(hwnd, self->explanationLines_);
+            if (msg == WM_PAINT && self->scale_.Dpi() != zorvanta::kDesignDpi) {
+                PaintLines(hwnd, self->scale_.ExplanationLines());
                 return 0;
             }
             break;
@@ -686,7 +433,7 @@ LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 std::optional<LRESULT> TForm1::GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_ERASEBKGND:
-            OnGroupBoxEraseBkgnd(groupBox, reinterpret_cast<HDC>(wParam));
+            EraseGroupBox(groupBox, reinterpret_cast<HDC>(wParam), whiteBrush_.get());
             return 1;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
@@ -708,7 +455,7 @@ std::optional<LRESULT> TForm1::ClosePictureMessage(HWND picture, const Row& row,
                 // From now on the tool tip sees the picture's mouse messages itself; this one it is given.
                 MSG move{picture, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
                 GetCursorPos(&move.pt);
-                if (toolTip_) SendMessageA(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+                if (toolTip_) SendMessageW(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
             }
             return std::nullopt;
         case WM_LBUTTONDOWN:
@@ -732,12 +479,6 @@ std::optional<LRESULT> TForm1::ClosePictureMessage(HWND picture, const Row& row,
         default:
             return std::nullopt;
     }
-}
-
-void TForm1::OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc) {
-    RECT r;
-    GetClientRect(groupBox, &r);
-    FillRect(dc, &r, whiteBrush_.get());
 }
 
 // A press of any mouse button on a radio button.

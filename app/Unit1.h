@@ -1,20 +1,26 @@
 #pragma once
 // The main window: a borderless form whose face is one background picture, with the four
 // option groups, the explanation box, the preview panels and the two push buttons.
+//
+// The design's names: TForm1, its controls (Image1, BitBtn2, GroupBox2, RadioButton_LOD_85,
+// ...) and its handlers (Button1Click, RadioButton_Season_EarlyMouseDown, ...) are the names
+// the window had in the form designer it was first drawn with, odd ones included. They stay,
+// so that the design table (layout.h) and this class read like that design; they live in the
+// global namespace, as the design had them. Everything else in app/ has this program's own
+// names, in namespace zorvanta::app.
+//
+// Here: the controls and their creation, the message dispatch and the handlers. Elsewhere, each
+// on its own: the design at the window's dpi (form_scale.*), the painting the window does itself
+// (paint.*) and its keyboard (keyboard.*).
 #include <windows.h>
 
-#include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "app/form_scale.h"
 #include "app/gdi.h"
 #include "core/install_context.h"
 #include "core/platform.h"
-
-namespace layout {
-struct Row;
-}
 
 // What the window works with; WinMain builds it.
 struct FormServices {
@@ -23,6 +29,7 @@ struct FormServices {
     zorvanta::FileSystem& files;
     zorvanta::Messages& messages;
     zorvanta::SystemState& system;
+    std::string programPath;  // the running program's full path: its folder is the add-on's
 };
 
 class TForm1 final : public zorvanta::ShowStepWindow {
@@ -38,13 +45,13 @@ public:
     void Show();
     HWND Handle() const { return Handle_; }
     // The dots per inch the window is drawn at (96: the design as it stands).
-    int Dpi() const { return dpi_; }
+    int Dpi() const { return scale_.Dpi(); }
     // The window's own keyboard handling (Tab order, arrows in a radio pair, Enter, Escape).
     // True when the message was used up.
     bool PreTranslateMessage(const MSG& msg);
 
     // Controls, named as in the window's design.
-    gdi::OwnedBitmap Image1;            // the background picture, painted on the form itself
+    zorvanta::app::OwnedBitmap Image1;  // the background picture, painted on the form itself
     HWND Image2 = nullptr;              // the close picture at the top right
     HWND Label_Path = nullptr;          // the line that shows the program's folder
     HWND Panel_Season_Early = nullptr;  // the preview panels, at most one shown, below the groups
@@ -138,56 +145,31 @@ private:
     void OnDpiChanged(int dpi, const RECT& suggested);
     // A group box's own messages; nothing for default handling.
     std::optional<LRESULT> GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam);
-    void OnGroupBoxEraseBkgnd(HWND groupBox, HDC dc);
-    std::optional<LRESULT> ClosePictureMessage(HWND picture, const layout::Row& row, UINT msg, WPARAM wParam,
+    std::optional<LRESULT> ClosePictureMessage(HWND picture, const zorvanta::app::Row& row, UINT msg, WPARAM wParam,
                                                LPARAM lParam);
     void CreateToolTip(HWND picture);
-    void OnRadioMouseDown(const layout::Row& radio);
+    void OnRadioMouseDown(const zorvanta::app::Row& radio);
 
     void CreateControls();
-    // The design at dpi_: fonts, every control's place, and the pictures.
-    void MakeFonts();
-    HFONT FontOf(const layout::Row& row) const;
-    int Scaled(int length) const;
-    RECT Placed(const layout::Row& row) const;
-    void Rescale(int dpi);
-    void KeepExplanationLines();
-    // Every picture of the window, by its resource and the size it is drawn at.
-    gdi::OwnedBitmap Picture(int id, SIZE size) const;
-    SIZE PictureSize(const layout::Row& row) const;
-    void LoadOwnPicture(HWND control, const layout::Row& row);
-    void SetPicture(HWND control, const layout::Row& row, gdi::OwnedBitmap& slot);
-    void DrawGlyphButton(const DRAWITEMSTRUCT& item, const layout::Row& row);
     bool OverBackground(POINT pt) const;
     void Close();
     void Explain(zorvanta::Radio radio);
-    void LoadPictures(HWND panel);
     HWND RadioHandle(zorvanta::Radio radio) const;
     HWND PanelHandle(zorvanta::PreviewPanel panel) const;
-    std::vector<HWND> TabStops() const;
-    void MoveFocus(bool forward);
-    void FocusByKeyboard(HWND control);
     // The framework's error report around every handler.
     template <typename Fn>
     void RunHandler(Fn&& fn);
 
     HWND Handle_ = nullptr;
     HINSTANCE instance_ = nullptr;
-    int dpi_ = 96;  // set from the monitor when the window is made
     HWND toolTip_ = nullptr;
     bool toolTipTried_ = false;
     HWND lastFocus_ = nullptr;
     bool pressedOnBackground_ = false;
     bool closePressed_ = false;  // a left press on the close picture, not yet released
-    std::array<gdi::OwnedFont, 3> fonts_;  // by layout::Font
-    gdi::OwnedBrush whiteBrush_;
-    gdi::OwnedBitmap closePicture_;
-    gdi::OwnedBitmap abortGlyph_;
-    std::array<gdi::OwnedBitmap, 10> previews_;  // by control, Image3 to Image12; loaded when first shown
-    std::vector<int> explanationLines_;          // where the explanation's lines start, away from 96 dpi
+    zorvanta::app::OwnedBrush whiteBrush_;
+    zorvanta::app::FormScale scale_;  // fonts, places and pictures at the window's dpi
 
     FormServices services_;
     zorvanta::InstallContext context_;
 };
-
-extern TForm1* Form1;

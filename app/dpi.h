@@ -1,20 +1,13 @@
 #pragma once
-// The display's scale. The design is in pixels at 96 dpi; the window draws itself at the dpi of
-// the monitor it is on. The functions that tell it are newer than Windows 7: they are looked up
-// at run time, never imported, and each falls back to what Windows 7 has.
+// The display's scale as Windows tells it. The design is in pixels at 96 dpi (its arithmetic is
+// in core/scale.h); the window draws itself at the dpi of the monitor it is on. The functions
+// that tell it are newer than Windows 7: they are looked up at run time, never imported, and
+// each falls back to what Windows 7 has.
 #include <windows.h>
 
+#include "core/scale.h"
+
 namespace zorvanta::app {
-
-inline constexpr int kDesignDpi = 96;
-
-// A design length or position at dpi: length * dpi / 96, to the nearest pixel, halves away from
-// zero (so a negative font height scales like its positive).
-constexpr int Scale(int length, int dpi) {
-    const long long product = static_cast<long long>(length) * dpi;
-    const long long half = kDesignDpi / 2;
-    return static_cast<int>((product >= 0 ? product + half : product - half) / kDesignDpi);
-}
 
 // The dpi a window is drawn at: GetDpiForWindow (Windows 10 1607 on), else its monitor's
 // (shcore, Windows 8.1 on), else the screen's logical pixels per inch.

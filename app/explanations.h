@@ -7,7 +7,7 @@
 #include "core/choices.h"
 #include "core/install_context.h"
 
-namespace zorvanta {
+namespace zorvanta::app {
 
 inline constexpr std::string_view kSeasonEarlyText =
     "During the early season both bases have their sea ice runway active.Both are located in "
@@ -87,4 +87,4 @@ constexpr const Explanation& ExplanationFor(Radio radio) {
     return kExplanations[static_cast<std::size_t>(radio)];
 }
 
-}  // namespace zorvanta
+}  // namespace zorvanta::app

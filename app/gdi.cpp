@@ -1,31 +1,33 @@
-#include "gdi.h"
+#include "app/gdi.h"
 
 #include <algorithm>
+#include <string>
 
-#include "jpeg.h"
+#include "platform/wide.h"
 
-namespace gdi {
+namespace zorvanta::app {
 
-std::string_view ResourceBytes(HMODULE module, int id, LPCSTR type) {
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    return data ? std::string_view(static_cast<const char*>(data), SizeofResource(module, found)) : std::string_view();
+BITMAPINFO TopDownInfo(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, as the decoder delivers the rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;  // no row padding
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
 }
 
-OwnedBitmap DecodeJpegResource(HINSTANCE instance, int id) {
-    const std::string_view bytes = ResourceBytes(instance, id, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-    if (bytes.empty()) return {};
-    return OwnedBitmap(zorvanta::DecodeJpeg(bytes.data(), bytes.size()));
-}
-
-OwnedBitmap LoadBitmapResource(HINSTANCE instance, int id) {
-    return OwnedBitmap(static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0)));
+HBITMAP CreateTopDownDib(int width, int height, void*& bits) {
+    const BITMAPINFO info = TopDownInfo(width, height);
+    bits = nullptr;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
 OwnedFont MakeFont(int height, int weight, const char* face) {
-    return OwnedFont(CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+    return OwnedFont(CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                 zorvanta::win32::Wide(face).c_str()));
 }
 
 SIZE TextSize(HFONT font, const char* text) {
@@ -33,7 +35,8 @@ SIZE TextSize(HFONT font, const char* text) {
     HDC dc = GetDC(nullptr);
     {
         Selection selected(dc, font);
-        GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+        const std::wstring wide = zorvanta::win32::Wide(text);
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     }
     ReleaseDC(nullptr, dc);
     return size;
@@ -44,7 +47,7 @@ namespace {
 // Never more than the bitmap holds: a picture smaller than its place leaves the rest undrawn.
 void ClipToBitmap(HBITMAP bitmap, int& width, int& height) {
     BITMAP bm{};
-    if (!GetObjectA(bitmap, sizeof bm, &bm)) return;
+    if (!GetObjectW(bitmap, sizeof bm, &bm)) return;
     width = std::min(width, static_cast<int>(bm.bmWidth));
     height = std::min(height, static_cast<int>(bm.bmHeight));
 }
@@ -79,4 +82,4 @@ void DrawBevel(HDC dc, RECT& r, bool raised) {
     InflateRect(&r, -1, -1);
 }
 
-}  // namespace gdi
+}  // namespace zorvanta::app

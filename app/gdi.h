@@ -1,13 +1,12 @@
 #pragma once
-// Drawing helpers of the window: owned GDI handles, pictures from the program's resources,
-// fonts and bevels. Pictures are decoded and blitted only here.
+// GDI for the window: owned handles, device contexts for one scope, fonts, top-down DIB
+// sections, and the drawing of bitmaps and bevels. No resources and no decoding: those are in
+// pictures.* and jpeg.*.
 #include <windows.h>
-
-#include <string_view>
 
 #include "platform/handles.h"
 
-namespace gdi {
+namespace zorvanta::app {
 
 // A font, bitmap or brush, deleted with its owner.
 using OwnedFont = zorvanta::win32::OwnedGdi<HFONT>;
@@ -57,16 +56,14 @@ private:
     HDC dc_;
 };
 
-// The bytes of a resource built into a module, as stored; empty when it is absent.
-std::string_view ResourceBytes(HMODULE module, int id, LPCSTR type);
+// The header of a top-down 32-bit DIB: rows in reading order, no padding.
+BITMAPINFO TopDownInfo(int width, int height);
+// An empty top-down 32-bit DIB section and its pixels, or null.
+HBITMAP CreateTopDownDib(int width, int height, void*& bits);
 
-// A JPEG picture built into the program (RCDATA); null when it cannot be decoded.
-OwnedBitmap DecodeJpegResource(HINSTANCE instance, int id);
-// A BMP picture built into the program (BITMAP).
-OwnedBitmap LoadBitmapResource(HINSTANCE instance, int id);
-
+// face: the font's name, UTF-8.
 OwnedFont MakeFont(int height, int weight, const char* face);
-// The size of a one-line text in a font, on the screen.
+// The size of a one-line text (UTF-8) in a font, on the screen.
 SIZE TextSize(HFONT font, const char* text);
 
 // The top-left part of a bitmap, as it is.
@@ -78,4 +75,4 @@ void DrawTransparent(HDC dc, int x, int y, int width, int height, HBITMAP bitmap
 // Raised: light top and left, dark bottom and right. Lowered: the other way round.
 void DrawBevel(HDC dc, RECT& r, bool raised);
 
-}  // namespace gdi
+}  // namespace zorvanta::app

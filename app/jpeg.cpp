@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "app/gdi.h"
+
 // Only what our embedded pictures need: JPEG from memory, no files, no other formats.
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
@@ -14,7 +16,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
-namespace zorvanta {
+namespace zorvanta::app {
 
 HBITMAP DecodeJpeg(const void* data, std::size_t size) {
     if (!data || size == 0 || size > INT_MAX) return nullptr;
@@ -47,21 +49,4 @@ bool JpegSize(const void* data, std::size_t size, int& width, int& height) {
                                  &channels) != 0;
 }
 
-BITMAPINFO TopDownInfo(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, as the decoder delivers the rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;  // no row padding
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-HBITMAP CreateTopDownDib(int width, int height, void*& bits) {
-    const BITMAPINFO info = TopDownInfo(width, height);
-    bits = nullptr;
-    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
-
-}  // namespace zorvanta
+}  // namespace zorvanta::app

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace zorvanta {
+namespace zorvanta::app {
 
 // A top-down 32-bit DIB section holding the picture, or null when the bytes are no JPEG
 // this decoder reads.
@@ -12,9 +12,4 @@ HBITMAP DecodeJpeg(const void* data, std::size_t size);
 // The picture's size from its headers alone, without decoding it; false when they are unreadable.
 bool JpegSize(const void* data, std::size_t size, int& width, int& height);
 
-// The header of a top-down 32-bit DIB: rows in reading order, no padding.
-BITMAPINFO TopDownInfo(int width, int height);
-// An empty top-down 32-bit DIB section and its pixels, or null.
-HBITMAP CreateTopDownDib(int width, int height, void*& bits);
-
-}  // namespace zorvanta
+}  // namespace zorvanta::app

@@ -6,12 +6,12 @@
 
 #include "app/Unit1.h"
 #include "app/control_ids.h"
-#include "app/dpi.h"
 #include "app/resource.h"
 #include "core/choices.h"
 #include "core/install_context.h"
+#include "core/scale.h"
 
-namespace layout {
+namespace zorvanta::app {
 
 enum class Kind {
     Background,    // painted on the form itself
@@ -48,8 +48,9 @@ inline constexpr COLORREF kMaroon = RGB(128, 0, 0);
 inline constexpr COLORREF kNavy = RGB(0, 0, 128);
 inline constexpr COLORREF kTeal = RGB(0, 128, 128);
 inline constexpr COLORREF kGreen = RGB(0, 128, 0);
-inline constexpr COLORREF kGlyphTransparent = RGB(255, 0, 255);  // the glyph bitmap's see-through colour
-inline constexpr int kAuto = 0;                                  // sized to its picture or text
+inline constexpr int kAuto = 0;  // sized to its picture or text
+// The Close button's glyph, left of its caption.
+inline constexpr int kGlyphSize = 16, kGlyphSpacing = 4;
 
 // Fields without a default must be written in every row.
 struct Row {
@@ -66,8 +67,8 @@ struct Row {
     int picture = 0;  // resource id
     Bevel bevel = Bevel::None;
     bool checked = false;
-    zorvanta::Radio radio = zorvanta::Radio::SeasonEarly;              // radio buttons only
-    zorvanta::PreviewPanel panel = zorvanta::PreviewPanel::SeasonEarly;  // panels only
+    Radio radio = Radio::SeasonEarly;              // radio buttons only
+    PreviewPanel panel = PreviewPanel::SeasonEarly;  // panels only
     Handler onClick = nullptr;      // push buttons and the close picture
     Handler onMouseDown = nullptr;  // radio buttons: a press of any mouse button
 };
@@ -122,19 +123,19 @@ inline constexpr Row kLayout[] = {
      .left = 256, .top = 67, .width = 520, .height = 13},
     {.kind = Kind::Panel, .member = &F::Panel_Season_Early, .id = IDC_PANEL_SEASON_EARLY,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .visible = false, .bevel = Bevel::RaisedLowered, .panel = zorvanta::PreviewPanel::SeasonEarly},
+     .visible = false, .bevel = Bevel::RaisedLowered, .panel = PreviewPanel::SeasonEarly},
     {.kind = Kind::Panel, .member = &F::Panel_Season_Late, .id = IDC_PANEL_SEASON_LATE,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .visible = false, .bevel = Bevel::LoweredRaised, .panel = zorvanta::PreviewPanel::SeasonLate},
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::SeasonLate},
     {.kind = Kind::Panel, .member = &F::Panel_Lights, .id = IDC_PANEL_LIGHTS,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .visible = false, .bevel = Bevel::LoweredRaised, .panel = zorvanta::PreviewPanel::Lights},
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::Lights},
     {.kind = Kind::Panel, .member = &F::Panel_LOD, .id = IDC_PANEL_LOD,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .visible = false, .bevel = Bevel::LoweredRaised, .panel = zorvanta::PreviewPanel::Lod},
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::Lod},
     {.kind = Kind::Panel, .member = &F::Panel_Static, .id = IDC_PANEL_STATIC,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .visible = false, .bevel = Bevel::LoweredRaised, .panel = zorvanta::PreviewPanel::Static},
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::Static},
     {.kind = Kind::GlyphButton, .member = &F::BitBtn2, .id = IDC_BITBTN2,
      .left = 488, .top = 479, .width = 97, .height = 25, .caption = "Close",
      .tabOrder = 0, .picture = IDB_ABORT_GLYPH, .onClick = &F::BitBtn2Click},
@@ -161,42 +162,42 @@ inline constexpr Row kLayout[] = {
      .id = IDC_RADIO_SEASON_EARLY, .parent = &F::GroupBox2,
      .left = kRadioLeft, .top = 24, .width = 200, .height = kRadioHeight, .caption = "Early Season (Oct-Dec)",
      .font = Font::Radio, .tabOrder = 1,
-     .radio = zorvanta::Radio::SeasonEarly, .onMouseDown = &F::RadioButton_Season_EarlyMouseDown},
+     .radio = Radio::SeasonEarly, .onMouseDown = &F::RadioButton_Season_EarlyMouseDown},
     {.kind = Kind::RadioButton, .member = &F::RadioButton_Season_Late,
      .id = IDC_RADIO_SEASON_LATE, .parent = &F::GroupBox2,
      .left = kRadioLeft, .top = 40, .width = 200, .height = kRadioHeight, .caption = "Late Season (Jan-Mar)",
      .font = Font::Radio, .tabOrder = 0, .checked = true,
-     .radio = zorvanta::Radio::SeasonLate, .onMouseDown = &F::RadioButton_Season_LateMouseDown},
+     .radio = Radio::SeasonLate, .onMouseDown = &F::RadioButton_Season_LateMouseDown},
     {.kind = Kind::RadioButton, .member = &F::RadioButton_Lights_ON,
      .id = IDC_RADIO_LIGHTS_ON, .parent = &F::GroupBox3,
      .left = kRadioLeft, .top = 24, .width = 100, .height = kRadioHeight, .caption = "Lights On",
      .font = Font::Radio, .tabOrder = 0,
-     .radio = zorvanta::Radio::LightsOn, .onMouseDown = &F::RadioButton_Lights_ONMouseDown},
+     .radio = Radio::LightsOn, .onMouseDown = &F::RadioButton_Lights_ONMouseDown},
     {.kind = Kind::RadioButton, .member = &F::RadioButton_Lights_OFF,
      .id = IDC_RADIO_LIGHTS_OFF, .parent = &F::GroupBox3,
      .left = kRadioLeft, .top = 40, .width = 100, .height = kRadioHeight, .caption = "Lights Off",
      .font = Font::Radio, .tabOrder = 1,
-     .radio = zorvanta::Radio::LightsOff, .onMouseDown = &F::RadioButton_Lights_OFFMouseDown},
+     .radio = Radio::LightsOff, .onMouseDown = &F::RadioButton_Lights_OFFMouseDown},
     {.kind = Kind::RadioButton, .member = &F::RadioButton_Static_Activated,
      .id = IDC_RADIO_STATIC_ACTIVATED, .parent = &F::GroupBox4,
      .left = kRadioLeft, .top = 24, .width = 185, .height = kRadioHeight, .caption = "Activate Static Aircraft",
      .font = Font::Radio, .tabOrder = 1,
-     .radio = zorvanta::Radio::StaticActivated, .onMouseDown = &F::RadioButton_Static_ActivatedMouseDown},
+     .radio = Radio::StaticActivated, .onMouseDown = &F::RadioButton_Static_ActivatedMouseDown},
     {.kind = Kind::RadioButton,
      .member = &F::RadioButton_Static_Deactivated, .id = IDC_RADIO_STATIC_DEACTIVATED, .parent = &F::GroupBox4,
      .left = kRadioLeft, .top = 40, .width = 225, .height = kRadioHeight, .caption = "Deactivate Static Aircraft",
      .font = Font::Radio, .tabOrder = 0, .checked = true,
-     .radio = zorvanta::Radio::StaticDeactivated, .onMouseDown = &F::RadioButton_Static_DeactivatedMouseDown},
+     .radio = Radio::StaticDeactivated, .onMouseDown = &F::RadioButton_Static_DeactivatedMouseDown},
     {.kind = Kind::RadioButton, .member = &F::RadioButton_LOD_85,
      .id = IDC_RADIO_LOD_85, .parent = &F::GroupBox1,
      .left = kRadioLeft, .top = 24, .width = 209, .height = kRadioHeight, .caption = "Set LOD Radius to 8.5",
      .font = Font::Radio, .tabOrder = 0,
-     .radio = zorvanta::Radio::Lod85, .onMouseDown = &F::RadioButton_LOD_85MouseDown},
+     .radio = Radio::Lod85, .onMouseDown = &F::RadioButton_LOD_85MouseDown},
     {.kind = Kind::RadioButton, .member = &F::RadioButton_LOD_45,
      .id = IDC_RADIO_LOD_45, .parent = &F::GroupBox1,
      .left = kRadioLeft, .top = 40, .width = 233, .height = kRadioHeight,
      .caption = "Set LOD Radius back to normal (4.5)", .font = Font::Radio, .tabOrder = 1,
-     .radio = zorvanta::Radio::Lod45, .onMouseDown = &F::RadioButton_LOD_45MouseDown},
+     .radio = Radio::Lod45, .onMouseDown = &F::RadioButton_LOD_45MouseDown},
 
     // Preview panels: two pictures side by side, captions under them.
     {.kind = Kind::Preview, .member = &F::Image3, .id = IDC_IMAGE3 + 0,
@@ -255,9 +256,8 @@ inline const Row& Background() { return kLayout[0]; }
 // A row's rectangle in its parent at dpi. Its edges scale, not its size, so that controls that
 // touch or overlap at 96 dpi still do. A row sized to its text gets its width from the caller.
 inline RECT ScaledEdges(const Row& row, int dpi) {
-    using zorvanta::app::Scale;
-    return {Scale(row.left, dpi), Scale(row.top, dpi), Scale(row.left + row.width, dpi),
-            Scale(row.top + row.height, dpi)};
+    const Edges e = zorvanta::ScaledEdges(row.left, row.top, row.width, row.height, dpi);
+    return {e.left, e.top, e.right, e.bottom};
 }
 
 inline const Row* RowOf(int id) {
@@ -266,13 +266,13 @@ inline const Row* RowOf(int id) {
     return nullptr;
 }
 
-inline const Row& RadioRow(zorvanta::Radio radio) {
+inline const Row& RadioRow(Radio radio) {
     for (const Row& row : kLayout)
         if (row.kind == Kind::RadioButton && row.radio == radio) return row;
     return kLayout[0];  // not reached: every radio button is in the table
 }
 
-inline const Row& PanelRow(zorvanta::PreviewPanel panel) {
+inline const Row& PanelRow(PreviewPanel panel) {
     for (const Row& row : kLayout)
         if (row.kind == Kind::Panel && row.panel == panel) return row;
     return kLayout[0];  // not reached: every preview panel is in the table
@@ -282,4 +282,4 @@ inline bool IsPushButton(const Row* row) {
     return row && (row->kind == Kind::PushButton || row->kind == Kind::GlyphButton);
 }
 
-}  // namespace layout
+}  // namespace zorvanta::app

@@ -15,8 +15,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     zorvanta::win32::Win32FileSystem files;
     zorvanta::win32::Win32Messages messages;
     zorvanta::win32::Win32SystemState system;
-    TForm1 form({registries, profile, files, messages, system});
-    Form1 = &form;
+    TForm1 form({registries, profile, files, messages, system, zorvanta::win32::ModuleFileName()});
     int exitCode = 1;
     if (form.Create(instance)) {
         // Boxes shown while the window is visible belong to it; before that they stand alone.
@@ -30,6 +29,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         }
         exitCode = static_cast<int>(msg.wParam);
     }
-    Form1 = nullptr;
     return exitCode;
 }

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-namespace zorvanta::picture {
+namespace zorvanta::app {
 namespace {
 
 // The source pixels under one new pixel along one axis, with their overlaps. Lengths count in
@@ -73,4 +73,4 @@ Pixels Resample(const Pixels& source, int width, int height, std::optional<std::
     return out;
 }
 
-}  // namespace zorvanta::picture
+}  // namespace zorvanta::app

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace zorvanta::picture {
+namespace zorvanta::app {
 
 // Top-down rows of 32-bit pixels 0xAARRGGBB, as a 32-bit DIB holds them.
 struct Pixels {
@@ -23,4 +23,4 @@ struct Pixels {
 // Empty when either size is not positive or the source holds no pixels.
 Pixels Resample(const Pixels& source, int width, int height, std::optional<std::uint32_t> key = std::nullopt);
 
-}  // namespace zorvanta::picture
+}  // namespace zorvanta::app

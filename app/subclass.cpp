@@ -3,24 +3,24 @@
 namespace zorvanta::app {
 namespace {
 
-constexpr char kControlProc[] = "Zorvanta.ControlProc";
-constexpr char kHandler[] = "Zorvanta.SubclassHandler";
-constexpr char kData[] = "Zorvanta.SubclassData";
+constexpr wchar_t kControlProc[] = L"Zorvanta.ControlProc";
+constexpr wchar_t kHandler[] = L"Zorvanta.SubclassHandler";
+constexpr wchar_t kData[] = L"Zorvanta.SubclassData";
 
-WNDPROC ControlProc(HWND control) { return reinterpret_cast<WNDPROC>(GetPropA(control, kControlProc)); }
+WNDPROC ControlProc(HWND control) { return reinterpret_cast<WNDPROC>(GetPropW(control, kControlProc)); }
 
 LRESULT CALLBACK SubclassProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const auto handler = reinterpret_cast<SubclassHandler>(GetPropA(control, kHandler));
-    const auto data = reinterpret_cast<DWORD_PTR>(GetPropA(control, kData));
+    const auto handler = reinterpret_cast<SubclassHandler>(GetPropW(control, kHandler));
+    const auto data = reinterpret_cast<DWORD_PTR>(GetPropW(control, kData));
     const WNDPROC original = ControlProc(control);
     const LRESULT result = handler ? handler(control, msg, wParam, lParam, 0, data)
                                    : CallWindowProcW(original, control, msg, wParam, lParam);
     // The last message: give the control its own procedure back and drop the properties.
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropA(control, kControlProc);
-        RemovePropA(control, kHandler);
-        RemovePropA(control, kData);
+        RemovePropW(control, kControlProc);
+        RemovePropW(control, kHandler);
+        RemovePropW(control, kData);
     }
     return result;
 }
@@ -28,14 +28,14 @@ LRESULT CALLBACK SubclassProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 bool Subclass(HWND control, SubclassHandler handler, DWORD_PTR data) {
-    if (!control || !handler || GetPropA(control, kControlProc)) return false;
+    if (!control || !handler || GetPropW(control, kControlProc)) return false;
     const auto original = GetWindowLongPtrW(control, GWLP_WNDPROC);
-    if (!original || !SetPropA(control, kControlProc, reinterpret_cast<HANDLE>(original)) ||
-        !SetPropA(control, kHandler, reinterpret_cast<HANDLE>(handler)) ||
-        !SetPropA(control, kData, reinterpret_cast<HANDLE>(data))) {
-        RemovePropA(control, kControlProc);
-        RemovePropA(control, kHandler);
-        RemovePropA(control, kData);
+    if (!original || !SetPropW(control, kControlProc, reinterpret_cast<HANDLE>(original)) ||
+        !SetPropW(control, kHandler, reinterpret_cast<HANDLE>(handler)) ||
+        !SetPropW(control, kData, reinterpret_cast<HANDLE>(data))) {
+        RemovePropW(control, kControlProc);
+        RemovePropW(control, kHandler);
+        RemovePropW(control, kData);
         return false;
     }
     SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc));

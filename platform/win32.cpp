@@ -11,6 +11,7 @@
 #include "core/product.h"
 #include "core/profile_read.h"
 #include "core/utf.h"
+#include "platform/long_path.h"
 
 namespace zorvanta::win32 {
 namespace {

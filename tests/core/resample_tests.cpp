@@ -10,8 +10,8 @@
 
 namespace {
 
-using zorvanta::picture::Pixels;
-using zorvanta::picture::Resample;
+using zorvanta::app::Pixels;
+using zorvanta::app::Resample;
 
 constexpr std::uint32_t kKey = 0xFF00FF;  // magenta, as the glyph's see-through colour
 constexpr std::uint32_t kRed = 0xDC1010;

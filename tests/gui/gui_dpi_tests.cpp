@@ -60,7 +60,7 @@ std::string RectText(const gui::Rect& r) {
 }
 
 // A picture built into the program, read from its file without running it.
-std::optional<zorvanta::picture::Pixels> BuiltInPicture(const std::string& program, int id) {
+std::optional<zorvanta::app::Pixels> BuiltInPicture(const std::string& program, int id) {
     const zorvanta::win32::OwnedModule exe(LoadLibraryExW(zorvanta::win32::Wide(program).c_str(), nullptr,
                                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     if (!exe) return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<zorvanta::picture::Pixels> BuiltInPicture(const std::string& progr
 }
 
 // The mean difference per colour channel between a screen region and a picture of its size.
-double MeanDifference(const gui::Pixels& screen, const RECT& region, const zorvanta::picture::Pixels& picture) {
+double MeanDifference(const gui::Pixels& screen, const RECT& region, const zorvanta::app::Pixels& picture) {
     long long sum = 0;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {
@@ -148,8 +148,8 @@ TEST(AtOtherScales, WindowAndControlsScaleAndAnApplyWorksEndToEnd) {
             const auto drawn1x = BuiltInPicture(install.Program(), IDR_PREVIEW_LOD_85);
             ASSERT_TRUE(screen && drawn2x && drawn1x);
             ASSERT_EQ(drawn2x->width, 400);
-            const double from2x = MeanDifference(*screen, shown, zorvanta::picture::Resample(*drawn2x, width, height));
-            const double from1x = MeanDifference(*screen, shown, zorvanta::picture::Resample(*drawn1x, width, height));
+            const double from2x = MeanDifference(*screen, shown, zorvanta::app::Resample(*drawn2x, width, height));
+            const double from1x = MeanDifference(*screen, shown, zorvanta::app::Resample(*drawn1x, width, height));
             // Two decoders of one JPEG differ by rounding; the 1x drawing enlarged lacks its detail.
             EXPECT_LT(from2x, 1.5);
             EXPECT_GT(from1x, 3 * from2x + 1.0);

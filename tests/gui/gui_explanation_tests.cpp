@@ -19,7 +19,6 @@ constexpr char kEarlyText[] =
     "a convenient distance from the base and in case of Mario Zuchelli offer the seasons "
     "only possibility to access the base from the \"outside world\" using Hercules C-130 "
     "aircraft.";
-static_assert(sizeof kEarlyText - 1 == 263);
 constexpr char kLateText[] =
     "During the late season McMurdo's (ski-) aircraft operations are transferred to Williams "
     "Field while wheeled aircraft operations transfers to Pegasus Ice Runway. Although above "
@@ -27,7 +26,6 @@ constexpr char kLateText[] =
     "large sea ice runways near Mario Zuchelli have to be closed completely. Fixed wind "
     "operations then either run from nearby Enigma Lake or Browning Pass and are usually "
     "limited to Twin Otters on skis.";
-static_assert(sizeof kLateText - 1 == 462);
 constexpr char kLightsText[] =
     "Approach lights in Mc Murdo are usually switched on when visibility is bad while flying "
     "at night is rather rare. Please note even if the approach lights are switched on, there "
@@ -35,13 +33,10 @@ constexpr char kLightsText[] =
     "using runway lighting in the snow because most flight operations are done in 24 hour "
     "daylight and the glare off the snow makes seeing lights difficult. In McMurdo black "
     "flags are used for runway markings.";
-static_assert(sizeof kLightsText - 1 == 465);
 constexpr char kActivatedText[] =
     "This will activated all available static aircraft.";
-static_assert(sizeof kActivatedText - 1 == 50);
 constexpr char kDeactivatedText[] =
     "This will remove all static aircraft.";
-static_assert(sizeof kDeactivatedText - 1 == 37);
 constexpr char kLod85Text[] =
     "This will enhance the LOD radius to 8.5, which means that terrain in the distance looks "
     "much crisper and not so blurry anymore. This is important feature when flying close to "
@@ -49,12 +44,10 @@ constexpr char kLod85Text[] =
     "caution because outside the Arctic it can cause your FSX to run out of memory easily! "
     "It is recommended to set it back to normal before flying somewhere else than "
     "Zarizerida. For more information check the FAQ's chapter in the manual.";
-static_assert(sizeof kLod85Text - 1 == 497);
 constexpr char kLod45Text[] =
     "This will set your LOD radius to normal (4.5) meaning the terrain will be more blurry "
     "again when flying close to the poles. For more information check the FAQ'S chapter in "
     "the manual. ";
-static_assert(sizeof kLod45Text - 1 == 184);
 
 constexpr std::array kPanels{IDC_PANEL_SEASON_EARLY, IDC_PANEL_SEASON_LATE, IDC_PANEL_LIGHTS, IDC_PANEL_LOD,
                              IDC_PANEL_STATIC};

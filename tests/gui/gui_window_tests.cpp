@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "common/design_table.h"
 #include "driver.h"
 
 namespace {
@@ -18,78 +19,10 @@ using gui::ProductKey;
 using gui::Rect;
 using zorvanta::OptionChoices;
 using zorvanta::Radio;
-
-enum class Kind { Any, Label, PushButton, GroupBox, Radio, Memo };
-
-struct ControlRow {
-    int id;
-    const char* name;
-    int parent;  // 0: the main window
-    Rect rect;   // relative to the parent (the main window: its client origin)
-    Kind kind;
-    const char* caption;  // nullptr: not checked here
-    bool visible;
-};
-
-// The window's controls as designed.
-const ControlRow kControls[] = {
-    {IDC_IMAGE2, "Image2", 0, {752, 2, 32, 30}, Kind::Any, nullptr, true},
-    {IDC_LABEL_PATH, "Label_Path", 0, {256, 67, 520, 13}, Kind::Label, nullptr, true},
-    {IDC_PANEL_SEASON_EARLY, "Panel_Season_Early", 0, {256, 232, 513, 201}, Kind::Any, nullptr, false},
-    {IDC_PANEL_SEASON_LATE, "Panel_Season_Late", 0, {256, 232, 513, 201}, Kind::Any, nullptr, false},
-    {IDC_PANEL_LIGHTS, "Panel_Lights", 0, {256, 232, 513, 201}, Kind::Any, nullptr, false},
-    {IDC_PANEL_LOD, "Panel_LOD", 0, {256, 232, 513, 201}, Kind::Any, nullptr, false},
-    {IDC_PANEL_STATIC, "Panel_Static", 0, {256, 232, 513, 201}, Kind::Any, nullptr, false},
-    {IDC_BITBTN2, "BitBtn2", 0, {488, 479, 97, 25}, Kind::PushButton, "Close", true},
-    {IDC_BUTTON1, "Button1", 0, {608, 479, 153, 25}, Kind::PushButton, "Apply current settings", true},
-    {IDC_GROUPBOX2, "GroupBox2", 0, {254, 86, 251, 70}, Kind::GroupBox, " Season ", true},
-    {IDC_GROUPBOX3, "GroupBox3", 0, {503, 86, 267, 70}, Kind::GroupBox, " McMurdo Approach Lights ", true},
-    {IDC_GROUPBOX4, "GroupBox4", 0, {254, 153, 251, 70}, Kind::GroupBox, " Static aircraft ", true},
-    {IDC_GROUPBOX1, "GroupBox1", 0, {503, 153, 268, 70}, Kind::GroupBox, " LOD Radius (fix blurry terrain) ", true},
-    {IDC_LABEL_MSG, "Label_MSG", 0, {24, 128, 217, 177}, Kind::Memo, "", true},
-    {IDC_RADIO_SEASON_EARLY, "RadioButton_Season_Early", IDC_GROUPBOX2, {16, 24, 200, 17}, Kind::Radio,
-     "Early Season (Oct-Dec)", true},
-    {IDC_RADIO_SEASON_LATE, "RadioButton_Season_Late", IDC_GROUPBOX2, {16, 40, 200, 17}, Kind::Radio,
-     "Late Season (Jan-Mar)", true},
-    {IDC_RADIO_LIGHTS_ON, "RadioButton_Lights_ON", IDC_GROUPBOX3, {16, 24, 100, 17}, Kind::Radio, "Lights On", true},
-    {IDC_RADIO_LIGHTS_OFF, "RadioButton_Lights_OFF", IDC_GROUPBOX3, {16, 40, 100, 17}, Kind::Radio, "Lights Off",
-     true},
-    {IDC_RADIO_STATIC_ACTIVATED, "RadioButton_Static_Activated", IDC_GROUPBOX4, {16, 24, 185, 17}, Kind::Radio,
-     "Activate Static Aircraft", true},
-    {IDC_RADIO_STATIC_DEACTIVATED, "RadioButton_Static_Deactivated", IDC_GROUPBOX4, {16, 40, 225, 17},
-     Kind::Radio, "Deactivate Static Aircraft", true},
-    {IDC_RADIO_LOD_85, "RadioButton_LOD_85", IDC_GROUPBOX1, {16, 24, 209, 17}, Kind::Radio,
-     "Set LOD Radius to 8.5", true},
-    {IDC_RADIO_LOD_45, "RadioButton_LOD_45", IDC_GROUPBOX1, {16, 40, 233, 17}, Kind::Radio,
-     "Set LOD Radius back to normal (4.5)", true},
-    // Preview pictures: left at 43, right at 251 from the panel's left edge.
-    {IDC_IMAGE3 + 0, "Image3", IDC_PANEL_SEASON_EARLY, {43, 0, 200, 200}, Kind::Any, nullptr, true},
-    {IDC_IMAGE3 + 1, "Image4", IDC_PANEL_SEASON_EARLY, {251, 0, 200, 200}, Kind::Any, nullptr, true},
-    {IDC_IMAGE3 + 2, "Image5", IDC_PANEL_SEASON_LATE, {43, 0, 200, 200}, Kind::Any, nullptr, true},
-    {IDC_IMAGE3 + 3, "Image6", IDC_PANEL_SEASON_LATE, {251, 0, 200, 200}, Kind::Any, nullptr, true},
-    {IDC_IMAGE3 + 4, "Image7", IDC_PANEL_LIGHTS, {43, 8, 200, 144}, Kind::Any, nullptr, true},
-    {IDC_IMAGE3 + 5, "Image8", IDC_PANEL_LIGHTS, {251, 8, 200, 144}, Kind::Any, nullptr, true},
-    {IDC_IMAGE3 + 6, "Image9", IDC_PANEL_LOD, {43, 4, 200, 133}, Kind::Any, nullptr, true},
-    {IDC_IMAGE3 + 7, "Image10", IDC_PANEL_LOD, {251, 4, 200, 133}, Kind::Any, nullptr, true},
-    {IDC_IMAGE3 + 8, "Image11", IDC_PANEL_STATIC, {43, 5, 200, 129}, Kind::Any, nullptr, true},
-    {IDC_IMAGE3 + 9, "Image12", IDC_PANEL_STATIC, {251, 5, 200, 129}, Kind::Any, nullptr, true},
-};
-
-// Preview captions are sized to their text: only left, top and height are fixed.
-struct CaptionRow {
-    int id;
-    int parent;
-    int left, top;
-    const char* caption;
-};
-const CaptionRow kCaptions[] = {
-    {IDC_LABEL1 + 0, IDC_PANEL_LIGHTS, 115, 160, "Lights ON"},
-    {IDC_LABEL1 + 1, IDC_PANEL_LIGHTS, 323, 160, "Lights OFF"},
-    {IDC_LABEL1 + 2, IDC_PANEL_LOD, 99, 148, "LOD Raduis 8.5"},
-    {IDC_LABEL1 + 3, IDC_PANEL_LOD, 315, 148, "LOD Raduis 4.5"},
-    {IDC_LABEL1 + 4, IDC_PANEL_STATIC, 115, 141, "Activated"},
-    {IDC_LABEL1 + 5, IDC_PANEL_STATIC, 315, 141, "Deactivated"},
-};
+using testdesign::Control;
+using testdesign::kCaptions;
+using testdesign::kControls;
+using testdesign::Kind;
 
 const int kPanelIds[] = {IDC_PANEL_SEASON_EARLY, IDC_PANEL_SEASON_LATE, IDC_PANEL_LIGHTS, IDC_PANEL_LOD,
                          IDC_PANEL_STATIC};
@@ -167,17 +100,18 @@ TEST_F(StartedWindow, IsABorderlessFixedWindowCentredOnTheScreenWithTheTitle) {
 
 TEST_F(StartedWindow, ControlsMatchTheLayoutTable) {
     App& app = *app_;
-    for (const ControlRow& row : kControls) {
+    for (const Control& row : kControls) {
         SCOPED_TRACE(row.name);
         const HWND h = app.Control(row.id);
         ASSERT_TRUE(h) << "no control with ID " << row.id;
         const HWND parent = GetAncestor(h, GA_PARENT);
+        const Rect designed{row.left, row.top, row.right - row.left, row.bottom - row.top};
         if (row.parent == 0) {
             EXPECT_EQ(parent, app.Main());
-            EXPECT_EQ(RectText(app.ClientRect(row.id)), RectText(row.rect));
+            EXPECT_EQ(RectText(app.ClientRect(row.id)), RectText(designed));
         } else {
             EXPECT_EQ(GetDlgCtrlID(parent), row.parent);
-            EXPECT_EQ(RectText(app.ParentRect(row.id)), RectText(row.rect));
+            EXPECT_EQ(RectText(app.ParentRect(row.id)), RectText(designed));
         }
         EXPECT_EQ(app.StyleVisible(row.id), row.visible);
         if (row.caption) {
@@ -220,14 +154,14 @@ TEST_F(StartedWindow, ControlsMatchTheLayoutTable) {
                 break;
         }
     }
-    for (const CaptionRow& row : kCaptions) {
+    for (const Control& row : kCaptions) {
         SCOPED_TRACE(row.caption);
         ASSERT_TRUE(app.Control(row.id));
         EXPECT_EQ(GetDlgCtrlID(GetAncestor(app.Control(row.id), GA_PARENT)), row.parent);
         const Rect r = app.ParentRect(row.id);
         EXPECT_EQ(r.left, row.left);
         EXPECT_EQ(r.top, row.top);
-        EXPECT_EQ(r.height, 13);
+        EXPECT_EQ(r.height, row.bottom - row.top);
         EXPECT_GT(r.width, 20);
         EXPECT_LT(r.width, 120);
         EXPECT_EQ(app.Text(row.id), row.caption);

@@ -11,11 +11,11 @@ using std::min;
 
 namespace testenv {
 
-std::optional<zorvanta::picture::Pixels> DecodeWithSystem(const void* data, std::size_t size) {
+std::optional<zorvanta::app::Pixels> DecodeWithSystem(const void* data, std::size_t size) {
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return std::nullopt;
-    std::optional<zorvanta::picture::Pixels> result;
+    std::optional<zorvanta::app::Pixels> result;
     if (IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(data), static_cast<UINT>(size))) {
         {
             Gdiplus::Bitmap picture(stream);
@@ -23,7 +23,7 @@ std::optional<zorvanta::picture::Pixels> DecodeWithSystem(const void* data, std:
             Gdiplus::Rect all(0, 0, static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight()));
             if (picture.GetLastStatus() == Gdiplus::Ok &&
                 picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &locked) == Gdiplus::Ok) {
-                zorvanta::picture::Pixels p{all.Width, all.Height, {}};
+                zorvanta::app::Pixels p{all.Width, all.Height, {}};
                 for (int y = 0; y < all.Height; ++y) {
                     const auto* row =
                         reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.Scan0) + y * locked.Stride);

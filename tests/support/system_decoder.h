@@ -9,6 +9,6 @@
 namespace testenv {
 
 // Opaque pixels 0x00RRGGBB, top-down; nothing when GDI+ cannot read the bytes.
-std::optional<zorvanta::picture::Pixels> DecodeWithSystem(const void* data, std::size_t size);
+std::optional<zorvanta::app::Pixels> DecodeWithSystem(const void* data, std::size_t size);
 
 }  // namespace testenv

@@ -13,6 +13,7 @@
 #include "common/utf16_text.h"
 #include "core/apply.h"
 #include "core/errors.h"
+#include "platform/long_path.h"
 #include "platform/win32.h"
 #include "support/installation.h"
 

@@ -31,7 +31,7 @@ struct Resource {
 };
 
 Resource Picture(int id) {
-    const std::string_view bytes = gdi::ResourceBytes(GetModuleHandleA(nullptr), id, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+    const std::string_view bytes = zorvanta::app::ResourceBytes(GetModuleHandleA(nullptr), id, RT_RCDATA);
     return {reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())};
 }
 
@@ -46,7 +46,7 @@ std::optional<Pixels> Read(HBITMAP bitmap) {
     BITMAP bm{};
     if (!GetObjectA(bitmap, sizeof bm, &bm)) return std::nullopt;
     Pixels p{bm.bmWidth, bm.bmHeight, std::vector<DWORD>(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight)};
-    BITMAPINFO info = zorvanta::TopDownInfo(bm.bmWidth, bm.bmHeight);
+    BITMAPINFO info = zorvanta::app::TopDownInfo(bm.bmWidth, bm.bmHeight);
     HDC dc = GetDC(nullptr);
     const int rows = GetDIBits(dc, bitmap, 0, bm.bmHeight, p.argb.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, dc);
@@ -102,7 +102,7 @@ TEST_F(Decoder, EveryBuiltInPictureDecodesAsTheSystemDecoderSeesIt) {
         SCOPED_TRACE(c.name);
         const Resource r = Picture(c.id);
         ASSERT_TRUE(r.data && r.size) << "no resource " << c.id;
-        const zorvanta::win32::OwnedGdi<HBITMAP> bitmap(zorvanta::DecodeJpeg(r.data, r.size));
+        const zorvanta::win32::OwnedGdi<HBITMAP> bitmap(zorvanta::app::DecodeJpeg(r.data, r.size));
         ASSERT_TRUE(bitmap);
         DIBSECTION dib{};
         ASSERT_EQ(GetObjectA(bitmap.get(), sizeof dib, &dib), static_cast<int>(sizeof dib)) << "not a DIB section";
@@ -135,7 +135,7 @@ TEST(DecoderInput, BytesThatAreNoJpegGiveNoBitmap) {
     ASSERT_TRUE(background.data && background.size > 1000);
     const std::string jpeg(reinterpret_cast<const char*>(background.data), background.size);
     std::string bmp(2, '\0');
-    if (const auto stored = gdi::ResourceBytes(GetModuleHandleA(nullptr), IDB_CLOSE, MAKEINTRESOURCEA(2)); !stored.empty())
+    if (const auto stored = zorvanta::app::ResourceBytes(GetModuleHandleA(nullptr), IDB_CLOSE, RT_BITMAP); !stored.empty())
         bmp = std::string(stored);
     struct Case {
         const char* name;
@@ -151,10 +151,10 @@ TEST(DecoderInput, BytesThatAreNoJpegGiveNoBitmap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const zorvanta::win32::OwnedGdi<HBITMAP> bitmap(zorvanta::DecodeJpeg(c.bytes.data(), c.bytes.size()));
+        const zorvanta::win32::OwnedGdi<HBITMAP> bitmap(zorvanta::app::DecodeJpeg(c.bytes.data(), c.bytes.size()));
         EXPECT_EQ(bitmap.get(), nullptr);
     }
-    EXPECT_EQ(zorvanta::DecodeJpeg(nullptr, 100), nullptr);
+    EXPECT_EQ(zorvanta::app::DecodeJpeg(nullptr, 100), nullptr);
 }
 
 namespace {
@@ -186,27 +186,27 @@ const DrawnCase kDrawn[] = {
 constexpr DWORD kMagenta = 0xFF00FF;  // the glyph's see-through colour
 
 // A drawn picture as the window loaded it before it knew scales.
-gdi::OwnedBitmap AsBuiltIn(int id, bool bmp) {
-    return bmp ? gdi::LoadBitmapResource(GetModuleHandleA(nullptr), id)
-               : gdi::DecodeJpegResource(GetModuleHandleA(nullptr), id);
+zorvanta::app::OwnedBitmap AsBuiltIn(int id, bool bmp) {
+    return bmp ? zorvanta::app::LoadBitmapResource(GetModuleHandleA(nullptr), id)
+               : zorvanta::app::DecodeJpegResource(GetModuleHandleA(nullptr), id);
 }
 
 std::optional<Pixels> Load(int id, int width, int height) {
-    const gdi::OwnedBitmap bitmap = gdi::LoadPicture(GetModuleHandleA(nullptr), id, width, height);
+    const zorvanta::app::OwnedBitmap bitmap = zorvanta::app::LoadPicture(GetModuleHandleA(nullptr), id, width, height);
     if (!bitmap) return std::nullopt;
     return Read(bitmap.get());
 }
 
 // A drawn picture's pixels for the scaler, which its own tests check on small fixtures.
-zorvanta::picture::Pixels Drawn(int id, bool bmp) {
-    const gdi::OwnedBitmap drawn = AsBuiltIn(id, bmp);
+zorvanta::app::Pixels Drawn(int id, bool bmp) {
+    const zorvanta::app::OwnedBitmap drawn = AsBuiltIn(id, bmp);
     const std::optional<Pixels> pixels = drawn ? Read(drawn.get()) : std::nullopt;
     if (!pixels) return {};
     return {pixels->width, pixels->height, {pixels->argb.begin(), pixels->argb.end()}};
 }
 
-std::vector<DWORD> Scaled(const zorvanta::picture::Pixels& drawn, int width, int height, bool keyed) {
-    const auto out = zorvanta::picture::Resample(drawn, width, height,
+std::vector<DWORD> Scaled(const zorvanta::app::Pixels& drawn, int width, int height, bool keyed) {
+    const auto out = zorvanta::app::Resample(drawn, width, height,
                                                  keyed ? std::optional<std::uint32_t>(kMagenta) : std::nullopt);
     return {out.values.begin(), out.values.end()};
 }
@@ -219,7 +219,7 @@ TEST(LoadPicture, AtADrawnSizeItIsThatDrawingPixelForPixel) {
         for (int scale : {1, 2}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale) + "x");
             const auto got = Load(c.id, c.width * scale, c.height * scale);
-            const gdi::OwnedBitmap drawn = AsBuiltIn(scale == 1 ? c.id : c.id2x, c.bmp);
+            const zorvanta::app::OwnedBitmap drawn = AsBuiltIn(scale == 1 ? c.id : c.id2x, c.bmp);
             ASSERT_TRUE(got);
             ASSERT_TRUE(drawn);
             const auto want = Read(drawn.get());
@@ -241,7 +241,7 @@ TEST(LoadPicture, OtherSizesComeFromTheDrawingAboveThem) {
     };
     const Scale scales[] = {{"125 %", 5, 4}, {"150 %", 3, 2}, {"250 %", 5, 2}};
     for (const DrawnCase& c : kDrawn) {
-        const zorvanta::picture::Pixels drawn1x = Drawn(c.id, c.bmp), drawn2x = Drawn(c.id2x, c.bmp);
+        const zorvanta::app::Pixels drawn1x = Drawn(c.id, c.bmp), drawn2x = Drawn(c.id2x, c.bmp);
         ASSERT_EQ(drawn2x.width, 2 * c.width) << c.name;
         const bool keyed = c.id == IDB_ABORT_GLYPH;
         for (const Scale& s : scales) {
@@ -283,9 +283,9 @@ TEST(LoadPicture, TheGlyphKeepsItsSeeThroughColourApart) {
 
 TEST(LoadPicture, UnknownPicturesAndEmptySizesGiveNothing) {
     HINSTANCE self = GetModuleHandleA(nullptr);
-    EXPECT_FALSE(gdi::LoadPicture(self, IDR_BACKGROUND, 0, 538));
-    EXPECT_FALSE(gdi::LoadPicture(self, IDR_BACKGROUND, 787, -1));
-    EXPECT_FALSE(gdi::LoadPicture(self, IDR_BACKGROUND_2X, 1574, 1076)) << "asked by its 1x id only";
-    EXPECT_FALSE(gdi::LoadPicture(self, 4242, 10, 10));
-    EXPECT_TRUE(gdi::LoadPicture(self, IDR_BACKGROUND, 1, 1)) << "one pixel is a size";
+    EXPECT_FALSE(zorvanta::app::LoadPicture(self, IDR_BACKGROUND, 0, 538));
+    EXPECT_FALSE(zorvanta::app::LoadPicture(self, IDR_BACKGROUND, 787, -1));
+    EXPECT_FALSE(zorvanta::app::LoadPicture(self, IDR_BACKGROUND_2X, 1574, 1076)) << "asked by its 1x id only";
+    EXPECT_FALSE(zorvanta::app::LoadPicture(self, 4242, 10, 10));
+    EXPECT_TRUE(zorvanta::app::LoadPicture(self, IDR_BACKGROUND, 1, 1)) << "one pixel is a size";
 }

@@ -1,6 +1,6 @@
-// The window at other display scales, inside the test's own process: the scale function, where
-// the dpi comes from, and WM_DPICHANGED as Windows sends it when the window moves to a monitor
-// of another scale.
+// The window at other display scales, inside the test's own process: where the dpi comes from,
+// and WM_DPICHANGED as Windows sends it when the window moves to a monitor of another scale.
+// The scale arithmetic itself is tested in core (tests/core/scale_tests.cpp).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,24 +13,12 @@
 #include "app/control_ids.h"
 #include "app/dpi.h"
 #include "common/design_table.h"
+#include "core/scale.h"
 #include "window_in_process.h"
 
 namespace {
 
-using zorvanta::app::Scale;
-
-TEST(Scale, RoundsTheExactProductToTheNearestPixelHalvesAwayFromZero) {
-    const struct {
-        int length, dpi, expected;
-    } cases[] = {
-        {787, 96, 787},  {538, 96, 538},  {0, 144, 0},      {1, 144, 2},     {787, 120, 984},
-        {538, 120, 673}, {787, 144, 1181}, {538, 144, 807}, {787, 192, 1574}, {538, 192, 1076},
-        {11, 144, 17},   {-11, 144, -17}, {-13, 144, -20},  {-11, 120, -14}, {-13, 120, -16},
-        {-11, 192, -22}, {13, 72, 10},    {505, 120, 631},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Scale(c.length, c.dpi), c.expected) << c.length << " at " << c.dpi;
-}
-
+using zorvanta::Scale;
 using testdesign::kCaptions;
 using testdesign::kControls;
 using testdesign::kScales;

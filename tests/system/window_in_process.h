@@ -14,7 +14,7 @@
 class WindowInProcess : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        form_ = new TForm1({registries_, profile_, files_, messages_, system_});
+        form_ = new TForm1({registries_, profile_, files_, messages_, system_, zorvanta::win32::ModuleFileName()});
         ASSERT_TRUE(form_->Create(GetModuleHandleA(nullptr)));
     }
     static void TearDownTestSuite() { delete form_; }
