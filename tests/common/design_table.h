@@ -12,6 +12,7 @@ struct Control {
     int font;  // 0: pictures and panels, which show no text
 };
 
+// clang-format off
 inline constexpr Control kControls[] = {
     {IDC_IMAGE2, "Image2", 752, 2, 784, 32, 0},
     {IDC_LABEL_PATH, "Label_Path", 256, 67, 776, 80, 11},
@@ -53,6 +54,7 @@ inline constexpr Control kCaptions[] = {
     {IDC_LABEL1 + 2, "Label3", 99, 148, 0, 161, 11},  {IDC_LABEL1 + 3, "Label4", 315, 148, 0, 161, 11},
     {IDC_LABEL1 + 4, "Label5", 115, 141, 0, 154, 11}, {IDC_LABEL1 + 5, "Label6", 315, 141, 0, 154, 11},
 };
+// clang-format on
 
 // What each scale gives, written down: the window's client size and the two font heights
 // (11 and 13 pixels at 96 dpi).
