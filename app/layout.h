@@ -112,6 +112,7 @@ inline constexpr int kLeftPicture = 43, kRightPicture = 251;
 inline constexpr int kRadioLeft = 16, kRadioHeight = 17, kCaptionHeight = 13;
 
 // Where two controls overlap, the later lies above.
+// clang-format off
 inline constexpr Row kLayout[] = {
     // Controls on the form.
     {.kind = Kind::Background,
@@ -250,6 +251,7 @@ inline constexpr Row kLayout[] = {
      .parent = &F::Panel_Static, .left = 315, .top = 141, .width = kAuto, .height = kCaptionHeight,
      .caption = "Deactivated", .font = Font::Bold},
 };
+// clang-format on
 
 inline const Row& Background() { return kLayout[0]; }
 

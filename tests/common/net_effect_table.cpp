@@ -16,6 +16,7 @@ struct Row {
     std::string_view columns;
 };
 
+// clang-format off
 // '1' active afterwards, '0' inactive, '=' as it was.
 constexpr Row kActiveAfter[] = {
     {"AF2_NZWD",                           "000000111111"},
@@ -217,6 +218,7 @@ constexpr Row kFromOpposite[] = {
     {"Halley_stat",                        "bbbOOObbbOOO"},
     {"Marambio_stat",                      "bbbOOObbbOOO"},
 };
+// clang-format on
 
 static_assert(std::size(kActiveAfter) == 47 && std::size(kFromAllOff) == 47 && std::size(kFromAllBGL) == 47 &&
               std::size(kFromOpposite) == 47);

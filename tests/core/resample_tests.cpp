@@ -32,6 +32,7 @@ struct Case {
     Nine expected;
 };
 
+// clang-format off
 const Case kCases[] = {
     {"1:1 copies every byte, alpha too",
      {3, 2, {0xFF000000, 0x01020304, 0xFFFFFFFF, 0x00FF00FF, 0x7F807F80, 0x12345678}}, 3, 2, std::nullopt,
@@ -70,6 +71,7 @@ const Case kCases[] = {
     {"key: enlarged 1:2, keyed and drawn pixels stay apart", {2, 1, {kKey, kRed}}, 4, 1, kKey,
      {kKey, kKey, kRed, kRed}},
 };
+// clang-format on
 
 TEST(Resample, SmallFixtures) {
     for (const Case& c : kCases) {
