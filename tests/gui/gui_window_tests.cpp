@@ -449,40 +449,25 @@ TEST(StartUp, LoadsOnlyExactStoredTexts) {
     }
 }
 
-TEST(StartUp, LodGroupIsHiddenAndDisabledOnlyForEditionsWithoutIt) {
-    struct EditionCase {
-        std::optional<std::string> edition;  // nothing: no config.ini
-        bool offered;
-    };
-    const EditionCase cases[] = {
-        {"FSX", true},
-        {"FSX STEAM Edition", false},
-        {"PREPAR3D V2.x", false},
-        {"PREPAR3D V3.x", false},
-        {"PREPAR3D V4.x", false},
-        {"fsx", true},
-        {"PREPAR3D V4", true},
-        {std::nullopt, true},
-    };
+// The wiring of the edition table (core's show_step_tests) to the window: an edition without the
+// LOD group hides it and disables its buttons.
+TEST(StartUp, LodGroupIsHiddenAndDisabledForAnEditionWithoutIt) {
     gui::MouseMove(0, 0);
-    for (const EditionCase& c : cases) {
-        SCOPED_TRACE(c.edition.value_or("no config.ini"));
-        Installation install(c.edition);
-        // Stored under the key of the edition's own name: late season shows it was read.
-        ProductKey key(install.EditionText(), {{"Season", REG_SZ, "late"}, {"LOD85", REG_SZ, "true"}});
-        App app(install.Program());
-        ASSERT_TRUE(app.Main()) << "the main window did not appear";
-        EXPECT_EQ(gui::Describe(app.Choices()),
-                  gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff,
-                                                Radio::Lod85})));
-        EXPECT_EQ(app.Visible(IDC_GROUPBOX1), c.offered);
-        EXPECT_EQ(app.Enabled(IDC_RADIO_LOD_85), c.offered);
-        EXPECT_EQ(app.Enabled(IDC_RADIO_LOD_45), c.offered);
-        EXPECT_EQ(app.Visible(IDC_RADIO_LOD_85), c.offered);
-        // The other groups are there for every edition.
-        EXPECT_TRUE(app.Visible(IDC_GROUPBOX2) && app.Visible(IDC_GROUPBOX3) && app.Visible(IDC_GROUPBOX4));
-        if (c.edition && *c.edition == "PREPAR3D V4.x") gui::Screenshot("window-prepar3d-v4-no-lod-group");
-    }
+    Installation install("PREPAR3D V4.x");
+    // Late season shows the edition's own key was read; 8.5 is loaded although the group is hidden.
+    ProductKey key("PREPAR3D V4.x", {{"Season", REG_SZ, "late"}, {"LOD85", REG_SZ, "true"}});
+    App app(install.Program());
+    ASSERT_TRUE(app.Main()) << "the main window did not appear";
+    EXPECT_EQ(gui::Describe(app.Choices()),
+              gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff,
+                                            Radio::Lod85})));
+    EXPECT_FALSE(app.Visible(IDC_GROUPBOX1));
+    EXPECT_FALSE(app.Visible(IDC_RADIO_LOD_85));
+    EXPECT_FALSE(app.Enabled(IDC_RADIO_LOD_85));
+    EXPECT_FALSE(app.Enabled(IDC_RADIO_LOD_45));
+    // The other groups are there for every edition.
+    EXPECT_TRUE(app.Visible(IDC_GROUPBOX2) && app.Visible(IDC_GROUPBOX3) && app.Visible(IDC_GROUPBOX4));
+    gui::Screenshot("window-prepar3d-v4-no-lod-group");
 }
 
 TEST(StartUp, FolderLineShowsALongFolderUnchanged) {
