@@ -137,11 +137,6 @@ Installation* StartedWindow::install_ = nullptr;
 ProductKey* StartedWindow::key_ = nullptr;
 App* StartedWindow::app_ = nullptr;
 
-// First, before anything else moves the focus.
-TEST_F(StartedWindow, CloseButtonHasTheFocusAtStart) {
-    EXPECT_EQ(app_->Focus(), app_->Control(IDC_BITBTN2));
-}
-
 TEST_F(StartedWindow, IsABorderlessFixedWindowCentredOnTheScreenWithTheTitle) {
     const HWND main = app_->Main();
     char title[256] = {};
@@ -311,13 +306,21 @@ TEST_F(StartedWindow, ClosePictureShowsItsToolTip) {
     EXPECT_TRUE(app_->Running());
 }
 
-// Last of the suite: it moves the focus.
-TEST_F(StartedWindow, TabVisitsTheButtonsThenTheCheckedRadioOfEachGroupAndEscapeDoesNothing) {
-    App& app = *app_;
-    app.Control(IDC_BITBTN2);
+// A start of its own: the focus it moves is nobody else's starting point.
+TEST(TabOrder, StartsOnCloseAndVisitsEachGroupsCheckedRadioEscapeDoesNothing) {
+    gui::MouseMove(0, 0);
+    Installation install("FSX");
+    ProductKey key("FSX", {{"Season", REG_SZ, "late"},
+                           {"Static", REG_SZ, "false"},
+                           {"Lights", REG_SZ, "true"},
+                           {"LOD85", REG_SZ, "true"}});
+    App app(install.Program());
+    ASSERT_TRUE(app.Main()) << "the main window did not appear";
     const int order[] = {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON,
                          IDC_RADIO_STATIC_DEACTIVATED, IDC_BITBTN2};
-    ASSERT_EQ(app.Focus(), app.Control(IDC_BITBTN2));
+    // The first start in a session may still be settling when the window shows: wait for the focus.
+    ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(IDC_BITBTN2); }, 2000))
+        << "the Close button has the focus at start, not control " << GetDlgCtrlID(app.Focus());
     for (int id : order) {
         ASSERT_TRUE(gui::Key("Tab"));
         EXPECT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(id); }, 2000))
@@ -370,7 +373,8 @@ TEST(TabOrder, WithoutTheLodGroupTabGoesFromSeasonToLights) {
     ProductKey key("PREPAR3D V4.x", {{"Season", REG_SZ, "late"}});
     App app(install.Program());
     ASSERT_TRUE(app.Main());
-    ASSERT_EQ(app.Focus(), app.Control(IDC_BITBTN2));
+    ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(IDC_BITBTN2); }, 2000))
+        << "the Close button has the focus at start, not control " << GetDlgCtrlID(app.Focus());
     for (int id : {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LIGHTS_OFF, IDC_RADIO_STATIC_ACTIVATED,
                    IDC_BITBTN2}) {
         ASSERT_TRUE(gui::Key("Tab"));
