@@ -110,15 +110,16 @@ void ExpectBlankExplanation(App& app) {
 
 // ---- One start of an FSX installation for the read-only checks ----------------------------
 
+// Stored choices that are none of the defaults: late season, static aircraft off, lights on, 8.5.
+const std::vector<gui::RegValue> kNonDefaults = {
+    {"Season", REG_SZ, "late"}, {"Static", REG_SZ, "false"}, {"Lights", REG_SZ, "true"}, {"LOD85", REG_SZ, "true"}};
+
 class StartedWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         gui::MouseMove(0, 0);
         install_ = new Installation("FSX");
-        key_ = new ProductKey("FSX", {{"Season", REG_SZ, "late"},
-                                      {"Static", REG_SZ, "false"},
-                                      {"Lights", REG_SZ, "true"},
-                                      {"LOD85", REG_SZ, "true"}});
+        key_ = new ProductKey("FSX", kNonDefaults);
         app_ = new App(install_->Program());
         if (app_->Main()) gui::Screenshot("window-fsx-started");
     }
@@ -310,10 +311,7 @@ TEST_F(StartedWindow, ClosePictureShowsItsToolTip) {
 TEST(TabOrder, StartsOnCloseAndVisitsEachGroupsCheckedRadioEscapeDoesNothing) {
     gui::MouseMove(0, 0);
     Installation install("FSX");
-    ProductKey key("FSX", {{"Season", REG_SZ, "late"},
-                           {"Static", REG_SZ, "false"},
-                           {"Lights", REG_SZ, "true"},
-                           {"LOD85", REG_SZ, "true"}});
+    ProductKey key("FSX", kNonDefaults);
     App app(install.Program());
     ASSERT_TRUE(app.Main()) << "the main window did not appear";
     const int order[] = {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON,
