@@ -200,20 +200,20 @@ private:
     std::vector<std::string>& log_;
 };
 
-// config.ini with the given Version text; empty: every read gives the default.
+// config.ini with the given Version text; nothing: no such entry, so every read gives the default.
 class FakeProfile final : public zorvanta::ProfileReader {
 public:
-    explicit FakeProfile(std::vector<std::string>& log, std::string version)
+    explicit FakeProfile(std::vector<std::string>& log, std::optional<std::string> version)
         : log_(log), version_(std::move(version)) {}
     std::string ReadString(const std::string& path, const std::string& section, const std::string& key,
                            const std::string& def) override {
         log_.push_back("profile " + path + " [" + section + "] " + key);
-        return version_.empty() ? def : version_;
+        return version_.value_or(def);
     }
 
 private:
     std::vector<std::string>& log_;
-    std::string version_;
+    std::optional<std::string> version_;
 };
 
 struct ShownMessage {

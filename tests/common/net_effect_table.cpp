@@ -220,9 +220,6 @@ constexpr Row kFromOpposite[] = {
 };
 // clang-format on
 
-static_assert(std::size(kActiveAfter) == 47 && std::size(kFromAllOff) == 47 && std::size(kFromAllBGL) == 47 &&
-              std::size(kFromOpposite) == 47);
-
 std::size_t Column(const OptionChoices& c) {
     if (c[Radio::SeasonEarly] == c[Radio::SeasonLate] || c[Radio::StaticActivated] == c[Radio::StaticDeactivated])
         throw std::logic_error("the table has no column for a season or static group without a checked button");
@@ -230,6 +227,7 @@ std::size_t Column(const OptionChoices& c) {
     return (c[Radio::SeasonEarly] ? 0 : 6) + (c[Radio::StaticActivated] ? 0 : 3) + lights;
 }
 
+// Every table is taken as an array of 47 rows, so a row too many or too few does not compile.
 const Row& Find(const Row (&table)[47], std::string_view base) {
     for (const Row& row : table)
         if (row.base == base) return row;

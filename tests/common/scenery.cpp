@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "common/doubles.h"
+#include "core/product.h"
 #include "core/text_util.h"
 
 namespace testenv {
@@ -10,15 +12,15 @@ using namespace zorvanta;
 
 InstallContext ContextFor(const std::string& installFolder, const std::string& editionText,
                           const std::string& simConfigPath) {
-    InstallContext ctx;
-    ctx.installFolder = installFolder;
-    ctx.editionText = editionText;
-    ctx.productKeyName = "Zorvanta - " + editionText;
-    const EditionInfo e = EditionFromText(editionText);
-    ctx.simEdition = e.edition;
-    ctx.terrainRadiusOffered = e.terrainRadiusOffered;
-    ctx.terrainRadiusWritten = e.terrainRadiusWritten;
-    if (e.terrainRadiusWritten) ctx.simConfigPath = simConfigPath;
+    // Start-up itself, on doubles: the context is the one the window hands to an apply.
+    std::vector<std::string> log;
+    FakeRegistries registries(log);
+    registries.values = {{"HKCU\\Volatile Environment:APPDATA", "C:\\AppData"}};
+    FakeProfile profile(log, editionText);
+    RecordingMessages messages;
+    RecordingWindow window;
+    InstallContext ctx = RunShowStep(installFolder + kProgramFileName, profile, registries, messages, window);
+    if (!ctx.simConfigPath.empty()) ctx.simConfigPath = simConfigPath;
     return ctx;
 }
 

@@ -27,8 +27,8 @@ std::map<std::string, std::string> StartNames(Start start, const zorvanta::Optio
 // The content written for a scenery file, so that no file can be lost or overwritten unseen.
 std::string ContentOf(std::string_view baseName);
 
-// The context start-up derives for an installation of the edition; the FSX.cfg path is kept
-// only where the edition writes it, as start-up does.
+// The context start-up derives for an installation of the edition (its folder ending in a
+// backslash), with the FSX.cfg path, where start-up finds one, moved to the given one.
 zorvanta::InstallContext ContextFor(const std::string& installFolder, const std::string& editionText,
                                     const std::string& simConfigPath);
 

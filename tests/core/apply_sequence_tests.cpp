@@ -66,6 +66,17 @@ struct ApplyRig {
 
 const char kOpenFsx[] = "open HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\";
 
+// Which LOD button is checked: the report's terrain lines depend on it.
+enum class Lod { Radius85, Radius45, Neither };
+
+const char* LodName(Lod lod) { return lod == Lod::Radius85 ? "8.5" : lod == Lod::Radius45 ? "4.5" : "neither"; }
+
+OptionChoices WithLod(OptionChoices choices, Lod lod) {
+    choices.checked[static_cast<std::size_t>(Radio::Lod85)] = lod == Lod::Radius85;
+    choices.checked[static_cast<std::size_t>(Radio::Lod45)] = lod == Lod::Radius45;
+    return choices;
+}
+
 }  // namespace
 
 TEST(ApplySequence, WritesEachChoiceRightAfterItsPhase) {
@@ -221,12 +232,27 @@ TEST(ApplyRefusals, FsxCfgWriteFailureNamesItsCause) {
     struct Case {
         FileStatus failure;
         std::vector<Cause> causes;
+        std::string text;  // the whole report
     };
+    const std::string error = "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n";
+    const std::string scenery = "All scenery files are as chosen.";
     const Case cases[] = {
-        {FileStatus::ReadOnly, {Cause::ConfigReadOnly}},
-        {FileStatus::AccessDenied, {Cause::ConfigDenied}},
-        {FileStatus::InUse, {Cause::ConfigInUse}},
-        {FileStatus::Other, {}},
+        {FileStatus::ReadOnly, {Cause::ConfigReadOnly},
+         error +
+             "FSX.cfg is read-only: clear its read-only attribute (its Properties in Explorer) and apply again. "
+             "Running as administrator does not help here.\n" +
+             scenery},
+        {FileStatus::AccessDenied, {Cause::ConfigDenied},
+         error +
+             "Windows refused write access to FSX.cfg: start ZorvantaConfig.exe with \"Run as administrator\" and "
+             "apply again.\n" +
+             scenery},
+        {FileStatus::InUse, {Cause::ConfigInUse},
+         error +
+             "FSX.cfg is held open or being changed by another program, most likely the simulator: close it and "
+             "apply again.\n" +
+             scenery},
+        {FileStatus::Other, {}, error + scenery},
     };
     for (const Case& c : cases) {
         ApplyRig rig;
@@ -236,33 +262,70 @@ TEST(ApplyRefusals, FsxCfgWriteFailureNamesItsCause) {
         EXPECT_EQ(rig.result.error, "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden");
         EXPECT_EQ(rig.result.terrain, TerrainOutcome::Failed);
         EXPECT_EQ(rig.result.causes, c.causes) << static_cast<int>(c.failure);
+        EXPECT_EQ(rig.messages.shown.at(0).text, c.text) << static_cast<int>(c.failure);
+        EXPECT_EQ(rig.messages.shown.at(0).kind, MessageKind::Error) << static_cast<int>(c.failure);
     }
-    ApplyRig rig;
-    rig.fs.storeFails = true;
-    rig.fs.storeFailure = FileStatus::ReadOnly;
-    rig.Run(Choose(true, true, false, true));
-    EXPECT_EQ(rig.messages.shown.at(0).text,
-              "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n"
-              "FSX.cfg is read-only: clear its read-only attribute (its Properties in Explorer) and apply again. "
-              "Running as administrator does not help here.\n"
-              "All scenery files are as chosen.");
 }
 
-TEST(ApplyRefusals, ElevatedAsAnotherUserSaysWhoseFsxCfgChanged) {
-    ApplyRig rig;
-    rig.system.otherUser = "admin";
-    rig.Run(Choose(true, true, false, true));
-    EXPECT_EQ(rig.messages.shown.at(0).text,
-              "Change settings successful!\n"
-              "This program runs as the user \"admin\", not as the user signed in to Windows, so the FSX.cfg changed "
-              "is that user's: C:\\AppData\\FSX.cfg");
-    EXPECT_EQ(rig.messages.shown.at(0).kind, MessageKind::Information);
-
-    // Nothing to say where FSX.cfg is not written.
-    ApplyRig p3d("PREPAR3D V4.x");
-    p3d.system.otherUser = "admin";
-    p3d.Run(Choose(true, true, false, true));
-    EXPECT_EQ(p3d.messages.shown.at(0).text, "Change settings successful!");
+// Elevated with another account's password: the report names whose FSX.cfg was written or
+// meant, whatever else it says, and only where FSX.cfg was written or tried.
+TEST(ApplyRefusals, ElevatedAsAnotherUserSaysWhoseFsxCfg) {
+    struct Case {
+        const char* name;
+        const char* edition;
+        Lod lod;
+        std::function<void(ApplyRig&)> fault;
+        std::string text;
+        MessageKind kind;
+    };
+    const auto none = [](ApplyRig&) {};
+    const std::string changed =
+        "This program runs as the user \"admin\", not as the user signed in to Windows, so the FSX.cfg changed is "
+        "that user's: C:\\AppData\\FSX.cfg";
+    const std::string meant =
+        "This program runs as the user \"admin\", not as the user signed in to Windows, so the FSX.cfg meant is "
+        "that user's: C:\\AppData\\FSX.cfg";
+    const std::string refused =
+        "Windows refused to rename scenery files: start ZorvantaConfig.exe with \"Run as administrator\" and apply "
+        "again.\n";
+    const Case cases[] = {
+        {"8.5 written", "FSX", Lod::Radius85, none, "Change settings successful!\n" + changed, MessageKind::Information},
+        {"4.5 written", "FSX", Lod::Radius45, none, "Change settings successful!\n" + changed, MessageKind::Information},
+        {"written, a file refused", "FSX", Lod::Radius85, [](ApplyRig& r) { r.fs.denied = {"af2_nzwd.bgl"}; },
+         "Some scenery files could not be switched:\n1 file still active: AF2_NZWD\n" + refused + changed,
+         MessageKind::Warning},
+        {"write failed", "FSX", Lod::Radius85,
+         [](ApplyRig& r) {
+             r.fs.storeFails = true;
+             r.fs.storeFailure = FileStatus::AccessDenied;
+         },
+         "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n"
+         "Windows refused write access to FSX.cfg: start ZorvantaConfig.exe with \"Run as administrator\" and apply "
+         "again.\nAll scenery files are as chosen.\n" +
+             meant,
+         MessageKind::Error},
+        // Nothing to say where no FSX.cfg was written or meant.
+        {"no LOD button checked", "FSX", Lod::Neither, none, "Change settings successful!", MessageKind::Plain},
+        {"no APPDATA", "FSX", Lod::Radius85, [](ApplyRig& r) { r.ctx.simConfigPath.clear(); },
+         "nach  kann nicht geschrieben werden.\n"
+         "Windows did not say where this user's application-data folder (APPDATA) is, so FSX.cfg could not be found: "
+         "sign out of Windows, sign in again and apply again.\nAll scenery files are as chosen.",
+         MessageKind::Error},
+        {"another edition", "PREPAR3D V4.x", Lod::Radius85, none, "Change settings successful!", MessageKind::Plain},
+        {"no edition", "false", Lod::Radius85, none,
+         "Change settings successful!\nThe terrain detail radius was not changed: config.ini or its Version entry is "
+         "missing in the add-on's folder. Reinstall the add-on.",
+         MessageKind::Information},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig(c.edition);
+        rig.system.otherUser = "admin";
+        c.fault(rig);
+        rig.Run(WithLod(Choose(true, true, false), c.lod));
+        ASSERT_EQ(rig.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(rig.messages.shown[0].text, c.text) << c.name;
+        EXPECT_EQ(rig.messages.shown[0].kind, c.kind) << c.name;
+    }
 }
 
 TEST(RunningSimulator, WhichProgramsCountForWhichEdition) {
@@ -446,49 +509,55 @@ TEST(ApplyErrors, TerrainStepErrorStillReportsTheSceneryCheck) {
     }
 }
 
-// The LOD group stays offered for an edition nobody knows; the report says the radius stayed.
+// The LOD group stays offered for an edition nobody knows; the report says the radius stayed,
+// whichever button is checked (4.5 is the default).
 TEST(ApplyErrors, UnknownEditionSaysTheTerrainRadiusWasNotChanged) {
     struct Case {
         const char* edition;
-        bool lodChecked;
+        Lod lod;
         const char* line;  // nothing: no such line
     };
+    const char* const missing =
+        "The terrain detail radius was not changed: config.ini or its Version entry is missing in the add-on's "
+        "folder. Reinstall the add-on.";
     const Case cases[] = {
-        {"false", true,
-         "The terrain detail radius was not changed: config.ini or its Version entry is missing in the add-on's "
-         "folder. Reinstall the add-on."},
-        {"FSX Stem Edition", true,
+        {"false", Lod::Radius85, missing},
+        {"false", Lod::Radius45, missing},
+        {"FSX Stem Edition", Lod::Radius85,
          "The terrain detail radius was not changed: config.ini names no edition this tool knows (Version=\"FSX "
          "Stem Edition\"). Check config.ini in the add-on's folder."},
-        {"", true,
+        {"fsx", Lod::Radius45,
+         "The terrain detail radius was not changed: config.ini names no edition this tool knows (Version=\"fsx\"). "
+         "Check config.ini in the add-on's folder."},
+        {"", Lod::Radius85,
          "The terrain detail radius was not changed: config.ini names no edition this tool knows (Version=\"\"). "
          "Check config.ini in the add-on's folder."},
-        {"false", false, nullptr},
-        {"PREPAR3D V4.x", true, nullptr},  // the group is hidden there: nothing was chosen
-        {"FSX", true, nullptr},
+        {"false", Lod::Neither, nullptr},
+        {"PREPAR3D V4.x", Lod::Radius85, nullptr},  // the group is hidden there: nothing was chosen
+        {"PREPAR3D V4.x", Lod::Radius45, nullptr},
+        {"FSX", Lod::Radius85, nullptr},
+        {"FSX", Lod::Radius45, nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edition) + ", " + LodName(c.lod));
         ApplyRig rig(c.edition);
-        OptionChoices choices = Choose(true, true, false, true);
-        if (!c.lodChecked) choices.checked[static_cast<std::size_t>(Radio::Lod85)] = false;
-        rig.Run(choices);
-        EXPECT_EQ(rig.result.terrain == TerrainOutcome::UnknownEdition, c.line != nullptr) << c.edition;
+        rig.Run(WithLod(Choose(true, true, false), c.lod));
+        EXPECT_EQ(rig.result.terrain == TerrainOutcome::UnknownEdition, c.line != nullptr);
         const testenv::ShownMessage& shown = rig.messages.shown.at(0);
-        EXPECT_EQ(shown.text, std::string(kSuccessText) + (c.line ? std::string("\n") + c.line : "")) << c.edition;
-        EXPECT_EQ(shown.kind, c.line ? MessageKind::Information : MessageKind::Plain) << c.edition;
+        EXPECT_EQ(shown.text, std::string(kSuccessText) + (c.line ? std::string("\n") + c.line : ""));
+        EXPECT_EQ(shown.kind, c.line ? MessageKind::Information : MessageKind::Plain);
     }
 
     // With a scenery problem the warning stays, the line follows its groups.
     ApplyRig rig("false");
     rig.fs.denied = {"af2_nzwd.bgl"};
-    rig.Run(Choose(true, true, false, true));
+    rig.Run(Choose(true, true, false, false));
     EXPECT_EQ(rig.messages.shown.at(0).kind, MessageKind::Warning);
     EXPECT_EQ(rig.messages.shown.at(0).text,
               "Some scenery files could not be switched:\n1 file still active: AF2_NZWD\n"
               "Windows refused to rename scenery files: start ZorvantaConfig.exe with \"Run as administrator\" and "
-              "apply again.\n"
-              "The terrain detail radius was not changed: config.ini or its Version entry is missing in the add-on's "
-              "folder. Reinstall the add-on.");
+              "apply again.\n" +
+                  std::string(missing));
 }
 
 // FSX.cfg shapes the edit refuses, and a path that cannot be known: the write error with a
@@ -498,9 +567,16 @@ TEST(ApplyErrors, FsxCfgThatCannotBeEditedSafelyGivesThePlainReason) {
         const char* name;
         std::function<void(ApplyRig&)> setup;
         Cause cause;
-        const char* start;  // of the cause's line
+        std::string line;  // the cause's
     };
     const std::string utf16("[\0T\0E\0R\0R\0A\0I\0N\0]\0", 18);
+    const std::string damaged =
+        "FSX.cfg is damaged: it holds NUL bytes or broken UTF-16 text, as a crash while it was being saved can "
+        "leave; nothing in it was changed. Restore a backup of FSX.cfg, or rename it so that the simulator writes a "
+        "new one with default settings when it next starts, and apply again.";
+    const std::string tooLarge =
+        "FSX.cfg could not be read into memory (it is over 1 GiB, or memory ran out); nothing in it was changed. "
+        "Close other programs and apply again; a FSX.cfg that large is damaged: restore a backup.";
     const Case cases[] = {
         {"UTF-16 without a byte-order mark",
          [&](ApplyRig& r) { r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, utf16}; },
@@ -511,27 +587,25 @@ TEST(ApplyErrors, FsxCfgThatCannotBeEditedSafelyGivesThePlainReason) {
          [&](ApplyRig& r) {
              r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "\xFF\xFE" + utf16 + "\x3D\xD8"};
          },
-         Cause::ConfigDamaged,
-         "FSX.cfg is damaged: it holds NUL bytes or broken UTF-16 text, as a crash while it was being saved can "
-         "leave; nothing in it was changed. Restore a backup of FSX.cfg, or rename it so that the simulator writes a "
-         "new one with default settings when it next starts, and apply again."},
+         Cause::ConfigDamaged, damaged},
         {"8-bit text, then zeros", [](ApplyRig& r) {
              r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, std::string("[TERRAIN]\r\n\0\0\0\0", 15)};
          },
-         Cause::ConfigDamaged, "FSX.cfg is damaged: it holds NUL bytes"},
+         Cause::ConfigDamaged, damaged},
         {"over the read limit",
          [](ApplyRig& r) {
              r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Failed, "", FileStatus::TooLarge};
          },
-         Cause::ConfigTooLarge, "FSX.cfg could not be read into memory"},
+         Cause::ConfigTooLarge, tooLarge},
         {"memory runs out",
          [](ApplyRig& r) {
              r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "[TERRAIN]\r\n"};
              r.fs.beforeStore = [](testenv::MemoryFileSystem&) { throw std::bad_alloc(); };
          },
-         Cause::ConfigTooLarge, "FSX.cfg could not be read into memory"},
+         Cause::ConfigTooLarge, tooLarge},
         {"no APPDATA", [](ApplyRig& r) { r.ctx.simConfigPath.clear(); }, Cause::AppDataMissing,
-         "Windows did not say where this user's application-data folder (APPDATA) is"},
+         "Windows did not say where this user's application-data folder (APPDATA) is, so FSX.cfg could not be found: "
+         "sign out of Windows, sign in again and apply again."},
     };
     for (const Case& c : cases) {
         ApplyRig rig;
@@ -542,9 +616,9 @@ TEST(ApplyErrors, FsxCfgThatCannotBeEditedSafelyGivesThePlainReason) {
         EXPECT_EQ(rig.result.causes, std::vector<Cause>{c.cause}) << c.name;
         EXPECT_EQ(rig.fs.documents.size(), before.size()) << c.name;
         for (const auto& [path, doc] : before) EXPECT_EQ(rig.fs.documents[path].bytes, doc.bytes) << c.name;
-        const std::string& text = rig.messages.shown.at(0).text;
-        const std::string second = text.substr(text.find('\n') + 1);
-        EXPECT_EQ(second.rfind(c.start, 0), 0u) << c.name << "\n" << text;
-        EXPECT_EQ(text.find("bad_alloc"), std::string::npos) << c.name;
+        // Whole: a wrong number inside a sentence shows too.
+        EXPECT_EQ(rig.messages.shown.at(0).text, "nach " + rig.ctx.simConfigPath + " kann nicht geschrieben werden.\n" +
+                                                      c.line + "\nAll scenery files are as chosen.")
+            << c.name;
     }
 }

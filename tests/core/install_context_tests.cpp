@@ -1,4 +1,4 @@
-// The installation context: the program's folder and the edition texts.
+// The installation context: the program's folder and file name (the edition table: show_step_tests).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,33 +16,6 @@ TEST(InstallContext, FolderOfTheProgramEndsInOneBackslash) {
         {"ZorvantaConfig.exe", ""},
     };
     for (const auto& [program, folder] : cases) EXPECT_EQ(InstallFolderOf(program), folder) << program;
-}
-
-TEST(InstallContext, EditionsAreRecognisedByTheirExactText) {
-    struct Case {
-        std::string text;
-        SimEdition edition;
-        bool offered, written;
-    };
-    const Case cases[] = {
-        {"FSX", SimEdition::Fsx, true, true},
-        {"FSX STEAM Edition", SimEdition::FsxSteam, false, false},
-        {"PREPAR3D V2.x", SimEdition::Prepar3dV2, false, false},
-        {"PREPAR3D V3.x", SimEdition::Prepar3dV3, false, false},
-        {"PREPAR3D V4.x", SimEdition::Prepar3dV4, false, false},
-        {"fsx", SimEdition::Unrecognised, true, false},
-        {"FSX ", SimEdition::Unrecognised, true, false},
-        {"FSX Steam Edition", SimEdition::Unrecognised, true, false},
-        {"PREPAR3D V4", SimEdition::Unrecognised, true, false},
-        {"false", SimEdition::Unrecognised, true, false},
-        {"", SimEdition::Unrecognised, true, false},
-    };
-    for (const Case& c : cases) {
-        const EditionInfo e = EditionFromText(c.text);
-        EXPECT_EQ(e.edition, c.edition) << c.text;
-        EXPECT_EQ(e.terrainRadiusOffered, c.offered) << c.text;
-        EXPECT_EQ(e.terrainRadiusWritten, c.written) << c.text;
-    }
 }
 
 TEST(InstallContext, ProgramFileNameIsTheNameItWasStartedAs) {

@@ -23,6 +23,15 @@ TEST(TempFiles, OnlyOurNamesBesideTheTargetTellTheirOwner) {
         {"FSX.cfg.ZorvantaConfig-.tmp", std::nullopt},
         {"FSX.cfg.ZorvantaConfig-12a.tmp", std::nullopt},
         {"FSX.cfg.ZorvantaConfig--1.tmp", std::nullopt},
+        // Signs and blanks, which a number parser would take: none of our names has them.
+        {"FSX.cfg.ZorvantaConfig-+42.tmp", std::nullopt},
+        {"FSX.cfg.ZorvantaConfig- 42.tmp", std::nullopt},
+        {"FSX.cfg.ZorvantaConfig--0.tmp", std::nullopt},
+        // A process id has at most ten digits, leading zeros counted; more would overflow the parse.
+        {"FSX.cfg.ZorvantaConfig-0000000042.tmp", 42},
+        {"FSX.cfg.ZorvantaConfig-00000000042.tmp", std::nullopt},
+        {"FSX.cfg.ZorvantaConfig-123456789012345678901234567890.tmp", std::nullopt},
+        {"FSX.cfg.ZorvantaConfig-12.bak", std::nullopt},
         {"FSX.cfg.ZorvantaConfig-12.tmp.bak", std::nullopt},
         {"Other.cfg.ZorvantaConfig-12.tmp", std::nullopt},
         {"zvt1A2.tmp", std::nullopt},  // another program's, or our older builds'

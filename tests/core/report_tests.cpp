@@ -67,13 +67,16 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
     struct Case {
         const char* name;
         Setup setup;  // on a folder where every file is as chosen
-        std::vector<std::string> groups;  // the lines after the first, up to each ":"
+        std::vector<std::string> groups;  // the lines after the first, up to each ":" (the line without files whole)
         std::vector<std::string> advice;  // the last lines, whole
     };
     const OptionChoices choices = Choose(true, true, false);
     const auto expected = [&](std::string_view base) { return *testenv::TableActiveAfter(base, choices); };
     const Case cases[] = {
-        {"empty folder", [](auto& fs) { fs.files.clear(); }, {"None of the add-on's 47 scenery files is in C"}, {}},
+        {"empty folder",
+         [](auto& fs) { fs.files.clear(); },
+         {"None of the add-on's 47 scenery files is in C:\\Z\\Scenery\\: reinstall the add-on."},
+         {}},
         {"all but one missing",
          [](auto& fs) {
              fs.files.clear();
@@ -125,7 +128,10 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
         lines.resize(lines.size() - c.advice.size());
         for (std::size_t i = 0; i < c.groups.size(); ++i)
             EXPECT_EQ(lines[i + 1].rfind(c.groups[i], 0), 0u) << c.name << ": " << lines[i + 1];
-        if (c.groups[0].starts_with("None")) continue;
+        if (c.groups[0].starts_with("None")) {
+            EXPECT_EQ(lines[1], c.groups[0]) << c.name;
+            continue;
+        }
         std::vector<std::string> named, flagged;
         for (std::size_t i = 1; i < lines.size(); ++i) {
             const std::string list = lines[i].substr(lines[i].find(": ") + 2);

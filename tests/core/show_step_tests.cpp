@@ -1,6 +1,7 @@
 // The show step with doubles: the order of its steps, and a failing read reported as start-up goes on.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,67 @@ TEST(ShowStep, RunsItsStepsInOrder) {
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(ctx.simConfigPath, "C:\\users\\p\\AppData\\Roaming\\Microsoft\\FSX\\FSX.cfg");
     EXPECT_EQ(ctx.productKeyName, "Zorvanta - FSX");
+}
+
+// The edition table as start-up applies it: config.ini's Version text, compared whole and
+// exactly, decides whether the LOD group shows and whether FSX.cfg has a path; the choices come
+// from the key named after the text, whatever it is, and 8.5 is loaded even where the group is
+// then hidden.
+TEST(ShowStep, EditionDecidesTheLodGroupAndTheFsxCfgPath) {
+    struct Case {
+        std::optional<std::string> version;  // as the profile read gives it; nothing: no entry
+        std::string productKey;
+        SimEdition edition;
+        bool groupShown;
+        bool radiusWritten;
+    };
+    const Case cases[] = {
+        {"FSX", "Zorvanta - FSX", SimEdition::Fsx, true, true},
+        {"FSX STEAM Edition", "Zorvanta - FSX STEAM Edition", SimEdition::FsxSteam, false, false},
+        {"PREPAR3D V2.x", "Zorvanta - PREPAR3D V2.x", SimEdition::Prepar3dV2, false, false},
+        {"PREPAR3D V3.x", "Zorvanta - PREPAR3D V3.x", SimEdition::Prepar3dV3, false, false},
+        {"PREPAR3D V4.x", "Zorvanta - PREPAR3D V4.x", SimEdition::Prepar3dV4, false, false},
+        // Outside the table: the group stays, nothing is written.
+        {"fsx", "Zorvanta - fsx", SimEdition::Unrecognised, true, false},
+        {"FSX ", "Zorvanta - FSX ", SimEdition::Unrecognised, true, false},
+        {" FSX", "Zorvanta -  FSX", SimEdition::Unrecognised, true, false},
+        {"FSX STEAM EDITION", "Zorvanta - FSX STEAM EDITION", SimEdition::Unrecognised, true, false},
+        {"FSX Steam Edition", "Zorvanta - FSX Steam Edition", SimEdition::Unrecognised, true, false},
+        {"PREPAR3D V4", "Zorvanta - PREPAR3D V4", SimEdition::Unrecognised, true, false},
+        {"Prepar3D V4.x", "Zorvanta - Prepar3D V4.x", SimEdition::Unrecognised, true, false},
+        {"PREPAR3D V5.x", "Zorvanta - PREPAR3D V5.x", SimEdition::Unrecognised, true, false},
+        {"FSX\xC3\xA9", "Zorvanta - FSX\xC3\xA9", SimEdition::Unrecognised, true, false},
+        {"false", "Zorvanta - false", SimEdition::Unrecognised, true, false},
+        {"", "Zorvanta - ", SimEdition::Unrecognised, true, false},
+        {std::nullopt, "Zorvanta - false", SimEdition::Unrecognised, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version ? "Version=\"" + *c.version + "\"" : "no Version entry");
+        std::vector<std::string> log;
+        FakeRegistries registries(log);
+        const std::string key = "HKLM\\SOFTWARE\\trevalix\\" + c.productKey + "\\";
+        registries.keys = {key, "HKCU\\Volatile Environment"};
+        registries.values = {{key + ":Season", "late"},
+                             {key + ":LOD85", "true"},
+                             {"HKCU\\Volatile Environment:APPDATA", "C:\\users\\p\\AppData\\Roaming"}};
+        FakeProfile profile(log, c.version);
+        testenv::RecordingMessages messages;
+        testenv::RecordingWindow window;
+        const InstallContext ctx = RunShowStep("C:\\Z\\ZorvantaConfig.exe", profile, registries, messages, window);
+
+        EXPECT_EQ(ctx.editionText, c.version.value_or("false"));
+        EXPECT_EQ(ctx.productKeyName, c.productKey);
+        EXPECT_EQ(ctx.simEdition, c.edition);
+        EXPECT_EQ(ctx.terrainRadiusOffered, c.groupShown);
+        EXPECT_EQ(window.lodGroupHidden, !c.groupShown);
+        EXPECT_EQ(ctx.terrainRadiusWritten, c.radiusWritten);
+        EXPECT_EQ(ctx.simConfigPath,
+                  c.radiusWritten ? "C:\\users\\p\\AppData\\Roaming\\Microsoft\\FSX\\FSX.cfg" : "");
+        OptionChoices loaded;
+        for (Radio r : {Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff, Radio::Lod85}) loaded.Check(r);
+        EXPECT_EQ(window.choices, loaded);
+        EXPECT_TRUE(messages.shown.empty());
+    }
 }
 
 TEST(ShowStep, KeepsTheProgramsFileNameForAdvice) {

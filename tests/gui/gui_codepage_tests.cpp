@@ -17,8 +17,10 @@ using gui::App;
 using gui::Installation;
 using gui::ProductKey;
 
-// The code page a program started from here gets: this test program started again, running
-// only the probe below, tells it.
+constexpr char kPrintCodePage[] = "--print-code-page";
+
+// The code page a program started from here gets: this test program started again with
+// kPrintCodePage tells it.
 UINT ChildCodePage() {
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -32,7 +34,8 @@ UINT ChildCodePage() {
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = si.hStdError = writeEnd;
     PROCESS_INFORMATION pi{};
-    std::wstring cmdline = L"\"" + std::wstring(self) + L"\" --gtest_filter=CodePage.Probe";
+    const std::string option = kPrintCodePage;
+    std::wstring cmdline = L"\"" + std::wstring(self) + L"\" " + std::wstring(option.begin(), option.end());
     const BOOL started = CreateProcessW(self, cmdline.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     CloseHandle(writeEnd);
     if (!started) return 0;
@@ -45,8 +48,6 @@ UINT ChildCodePage() {
     const auto at = out.find("code page ");
     return at == std::string::npos ? 0 : static_cast<UINT>(std::strtoul(out.c_str() + at + 10, nullptr, 10));
 }
-
-TEST(CodePage, Probe) { std::cout << "code page " << GetACP() << std::endl; }
 
 TEST(StartUp, GermanTextsReadRightOnThisCodePage) {
     const char* locale = std::getenv("LC_ALL");
@@ -69,3 +70,13 @@ TEST(StartUp, GermanTextsReadRightOnThisCodePage) {
 }
 
 }  // namespace
+
+// Started with kPrintCodePage, the program only tells its code page and runs no test.
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == kPrintCodePage) {
+        std::cout << "code page " << GetACP() << std::endl;
+        return 0;
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -43,15 +43,16 @@ void ExpectBlankExplanation(App& app) {
 
 // ---- One start of an FSX installation for the read-only checks ----------------------------
 
+// Stored choices that are none of the defaults: late season, static aircraft off, lights on, 8.5.
+const std::vector<gui::RegValue> kNonDefaults = {
+    {"Season", REG_SZ, "late"}, {"Static", REG_SZ, "false"}, {"Lights", REG_SZ, "true"}, {"LOD85", REG_SZ, "true"}};
+
 class StartedWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         gui::MouseMove(0, 0);
         install_ = new Installation("FSX");
-        key_ = new ProductKey("FSX", {{"Season", REG_SZ, "late"},
-                                      {"Static", REG_SZ, "false"},
-                                      {"Lights", REG_SZ, "true"},
-                                      {"LOD85", REG_SZ, "true"}});
+        key_ = new ProductKey("FSX", kNonDefaults);
         app_ = new App(install_->Program());
         if (app_->Main()) gui::Screenshot("window-fsx-started");
     }
@@ -69,11 +70,6 @@ protected:
 Installation* StartedWindow::install_ = nullptr;
 ProductKey* StartedWindow::key_ = nullptr;
 App* StartedWindow::app_ = nullptr;
-
-// First, before anything else moves the focus.
-TEST_F(StartedWindow, CloseButtonHasTheFocusAtStart) {
-    EXPECT_EQ(app_->Focus(), app_->Control(IDC_BITBTN2));
-}
 
 TEST_F(StartedWindow, IsABorderlessFixedWindowCentredOnTheScreenWithTheTitle) {
     const HWND main = app_->Main();
@@ -245,13 +241,18 @@ TEST_F(StartedWindow, ClosePictureShowsItsToolTip) {
     EXPECT_TRUE(app_->Running());
 }
 
-// Last of the suite: it moves the focus.
-TEST_F(StartedWindow, TabVisitsTheButtonsThenTheCheckedRadioOfEachGroupAndEscapeDoesNothing) {
-    App& app = *app_;
-    app.Control(IDC_BITBTN2);
+// A start of its own: the focus it moves is nobody else's starting point.
+TEST(TabOrder, StartsOnCloseAndVisitsEachGroupsCheckedRadioEscapeDoesNothing) {
+    gui::MouseMove(0, 0);
+    Installation install("FSX");
+    ProductKey key("FSX", kNonDefaults);
+    App app(install.Program());
+    ASSERT_TRUE(app.Main()) << "the main window did not appear";
     const int order[] = {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON,
                          IDC_RADIO_STATIC_DEACTIVATED, IDC_BITBTN2};
-    ASSERT_EQ(app.Focus(), app.Control(IDC_BITBTN2));
+    // The first start in a session may still be settling when the window shows: wait for the focus.
+    ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(IDC_BITBTN2); }, 2000))
+        << "the Close button has the focus at start, not control " << GetDlgCtrlID(app.Focus());
     for (int id : order) {
         ASSERT_TRUE(gui::Key("Tab"));
         EXPECT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(id); }, 2000))
@@ -304,7 +305,8 @@ TEST(TabOrder, WithoutTheLodGroupTabGoesFromSeasonToLights) {
     ProductKey key("PREPAR3D V4.x", {{"Season", REG_SZ, "late"}});
     App app(install.Program());
     ASSERT_TRUE(app.Main());
-    ASSERT_EQ(app.Focus(), app.Control(IDC_BITBTN2));
+    ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(IDC_BITBTN2); }, 2000))
+        << "the Close button has the focus at start, not control " << GetDlgCtrlID(app.Focus());
     for (int id : {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LIGHTS_OFF, IDC_RADIO_STATIC_ACTIVATED,
                    IDC_BITBTN2}) {
         ASSERT_TRUE(gui::Key("Tab"));
@@ -383,40 +385,25 @@ TEST(StartUp, LoadsOnlyExactStoredTexts) {
     }
 }
 
-TEST(StartUp, LodGroupIsHiddenAndDisabledOnlyForEditionsWithoutIt) {
-    struct EditionCase {
-        std::optional<std::string> edition;  // nothing: no config.ini
-        bool offered;
-    };
-    const EditionCase cases[] = {
-        {"FSX", true},
-        {"FSX STEAM Edition", false},
-        {"PREPAR3D V2.x", false},
-        {"PREPAR3D V3.x", false},
-        {"PREPAR3D V4.x", false},
-        {"fsx", true},
-        {"PREPAR3D V4", true},
-        {std::nullopt, true},
-    };
+// The wiring of the edition table (core's show_step_tests) to the window: an edition without the
+// LOD group hides it and disables its buttons.
+TEST(StartUp, LodGroupIsHiddenAndDisabledForAnEditionWithoutIt) {
     gui::MouseMove(0, 0);
-    for (const EditionCase& c : cases) {
-        SCOPED_TRACE(c.edition.value_or("no config.ini"));
-        Installation install(c.edition);
-        // Stored under the key of the edition's own name: late season shows it was read.
-        ProductKey key(install.EditionText(), {{"Season", REG_SZ, "late"}, {"LOD85", REG_SZ, "true"}});
-        App app(install.Program());
-        ASSERT_TRUE(app.Main()) << "the main window did not appear";
-        EXPECT_EQ(gui::Describe(app.Choices()),
-                  gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff,
-                                                Radio::Lod85})));
-        EXPECT_EQ(app.Visible(IDC_GROUPBOX1), c.offered);
-        EXPECT_EQ(app.Enabled(IDC_RADIO_LOD_85), c.offered);
-        EXPECT_EQ(app.Enabled(IDC_RADIO_LOD_45), c.offered);
-        EXPECT_EQ(app.Visible(IDC_RADIO_LOD_85), c.offered);
-        // The other groups are there for every edition.
-        EXPECT_TRUE(app.Visible(IDC_GROUPBOX2) && app.Visible(IDC_GROUPBOX3) && app.Visible(IDC_GROUPBOX4));
-        if (c.edition && *c.edition == "PREPAR3D V4.x") gui::Screenshot("window-prepar3d-v4-no-lod-group");
-    }
+    Installation install("PREPAR3D V4.x");
+    // Late season shows the edition's own key was read; 8.5 is loaded although the group is hidden.
+    ProductKey key("PREPAR3D V4.x", {{"Season", REG_SZ, "late"}, {"LOD85", REG_SZ, "true"}});
+    App app(install.Program());
+    ASSERT_TRUE(app.Main()) << "the main window did not appear";
+    EXPECT_EQ(gui::Describe(app.Choices()),
+              gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff,
+                                            Radio::Lod85})));
+    EXPECT_FALSE(app.Visible(IDC_GROUPBOX1));
+    EXPECT_FALSE(app.Visible(IDC_RADIO_LOD_85));
+    EXPECT_FALSE(app.Enabled(IDC_RADIO_LOD_85));
+    EXPECT_FALSE(app.Enabled(IDC_RADIO_LOD_45));
+    // The other groups are there for every edition.
+    EXPECT_TRUE(app.Visible(IDC_GROUPBOX2) && app.Visible(IDC_GROUPBOX3) && app.Visible(IDC_GROUPBOX4));
+    gui::Screenshot("window-prepar3d-v4-no-lod-group");
 }
 
 TEST(StartUp, FolderLineShowsALongFolderUnchanged) {

@@ -181,6 +181,7 @@ TEST(Reliability, StartUpWithAnyInstallerLeftovers) {
             EXPECT_NE(window.choices.checked[r], window.choices.checked[r + 1]) << "group " << r / 2;
         EXPECT_EQ(static_cast<int>(messages.shown.size()), nonText);
         for (const auto& m : messages.shown) EXPECT_EQ(m.text.rfind("Ung\xC3\xBCltiger Datentyp f\xC3\xBCr '", 0), 0u) << m.text;
-        EXPECT_EQ(window.lodGroupHidden, !EditionFromText(ctx.editionText).terrainRadiusOffered);
+        // Which edition hides the group is core's table (show_step_tests); here the window agrees with the context.
+        EXPECT_EQ(window.lodGroupHidden, !ctx.terrainRadiusOffered);
     }
 }

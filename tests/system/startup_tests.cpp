@@ -68,51 +68,40 @@ void SetAppDataRaw(DWORD type, const std::string& data) {
 
 // ---------------------------------------------------------------- editions
 
-TEST(StartupEdition, TableAndNearMisses) {
+// The edition table itself is core's (show_step_tests); here only what the real registry adds:
+// key names ignore letter case, and a key name may end in a blank.
+TEST(StartupEdition, TheProductKeyAsTheRegistryMatchesIt) {
     struct Case {
-        std::string version;  // as written in config.ini
-        std::string editionText;
+        std::string version;     // as written in config.ini
+        std::string keyWritten;  // the product key's edition part as the installer wrote it
         SimEdition edition;
         bool offered;
-        bool written;
     };
     const Case cases[] = {
-        {"FSX", "FSX", SimEdition::Fsx, true, true},
-        {"FSX STEAM Edition", "FSX STEAM Edition", SimEdition::FsxSteam, false, false},
-        {"PREPAR3D V2.x", "PREPAR3D V2.x", SimEdition::Prepar3dV2, false, false},
-        {"PREPAR3D V3.x", "PREPAR3D V3.x", SimEdition::Prepar3dV3, false, false},
-        {"PREPAR3D V4.x", "PREPAR3D V4.x", SimEdition::Prepar3dV4, false, false},
-        // Blanks around an unquoted value are trimmed by the profile read.
-        {"  FSX ", "FSX", SimEdition::Fsx, true, true},
-        {"\"FSX \"", "FSX ", SimEdition::Unrecognised, true, false},
-        {"fsx", "fsx", SimEdition::Unrecognised, true, false},
-        {"FSX Steam Edition", "FSX Steam Edition", SimEdition::Unrecognised, true, false},
-        {"PREPAR3D V4", "PREPAR3D V4", SimEdition::Unrecognised, true, false},
-        {"Prepar3D V4.x", "Prepar3D V4.x", SimEdition::Unrecognised, true, false},
-        {"false", "false", SimEdition::Unrecognised, true, false},
-        {"", "", SimEdition::Unrecognised, true, false},
+        {"FSX", "FSX", SimEdition::Fsx, true},
+        // The key of the known edition answers, yet the text is still no edition of the table.
+        {"fsx", "FSX", SimEdition::Unrecognised, true},
+        {"", "", SimEdition::Unrecognised, true},
     };
     AppDataOverride appData(kAppData);
     for (const Case& c : cases) {
         SCOPED_TRACE("Version=" + c.version);
         TempFolder folder("edition");
         const std::string program = WriteConfig(folder, c.version);
-        // The choices come from the key named after the edition text, whatever it is.
-        TestKey key(HKEY_LOCAL_MACHINE, ProductKey(c.editionText));
+        TestKey key(HKEY_LOCAL_MACHINE, ProductKey(c.keyWritten));
         key.SetString("Season", "late");
         key.SetString("LOD85", "true");
 
         const Startup s = RunStartup(program);
         EXPECT_EQ(s.ctx.installFolder, folder.path());
         EXPECT_EQ(s.window.folderText, folder.path());
-        EXPECT_EQ(s.ctx.editionText, c.editionText);
+        EXPECT_EQ(s.ctx.editionText, c.version);
         EXPECT_EQ(s.ctx.simEdition, c.edition);
-        EXPECT_EQ(s.ctx.productKeyName, "Zorvanta - " + c.editionText);
+        EXPECT_EQ(s.ctx.productKeyName, "Zorvanta - " + c.version);
         EXPECT_EQ(s.ctx.terrainRadiusOffered, c.offered);
         EXPECT_EQ(s.window.lodGroupHidden, !c.offered);
-        EXPECT_EQ(s.ctx.terrainRadiusWritten, c.written);
         EXPECT_EQ(s.ctx.simConfigPath, c.edition == SimEdition::Fsx ? kAppData + kFsxCfg : "");
-        // 8.5 is loaded even where the group is then hidden.
+        // The choices came from the key the installer wrote.
         EXPECT_EQ(s.window.choices,
                   Checked({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff, Radio::Lod85}));
         EXPECT_THAT(Texts(s.messages), IsEmpty());

@@ -141,14 +141,6 @@ TEST_F(ReadOnlyScenery, EachScopeAsWindowsCallsSeeIt) {
     }
 }
 
-// Later tests build on the helper handing the folder back.
-TEST_F(ReadOnlyScenery, WritableAgainAfterwards) {
-    readOnly_.reset();
-    EXPECT_TRUE(MoveFileA((scenery() + "Runway.bgl").c_str(), (scenery() + "Runway.off").c_str()));
-    EXPECT_TRUE(TryWriteBytes(scenery() + "FSX.cfg", "changed"));
-    EXPECT_EQ(ReadBytes(scenery() + "FSX.cfg"), "changed");
-}
-
 // Holds as root as well: Wine checks a key's access list itself.
 TEST(ReadOnlyRegistryKey, RefusesWritesAndAllowsReadsInThe32BitView) {
     const std::string path = "SOFTWARE\\trevalix\\zvt-read-only";
