@@ -42,11 +42,11 @@ OwnedBitmap FormScale::Picture(const Row& row) const {
 }
 
 void FormScale::SetPicture(HWND control, const Row& row, OwnedBitmap& slot) {
-    const SIZE size = PictureSize(row);
-    OwnedBitmap picture = LoadPicture(instance_, row.picture, size.cx, size.cy);
+    OwnedBitmap picture = Picture(row);
     SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.get()));
     slot = std::move(picture);  // the old one goes once the control has let go of it
     // A picture control fits itself to its picture; the design's size holds.
+    const SIZE size = PictureSize(row);
     SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

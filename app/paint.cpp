@@ -72,8 +72,8 @@ void DrawGlyphButton(const DRAWITEMSTRUCT& item, HFONT font, HBITMAP glyph, int 
 }
 
 void PaintLines(HWND edit, const std::vector<int>& starts) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(edit, &ps);
+    const PaintDC paint(edit);
+    HDC dc = paint.get();
     RECT client{}, area{};
     GetClientRect(edit, &client);
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
@@ -116,7 +116,6 @@ void PaintLines(HWND edit, const std::vector<int>& starts) {
         TextOutW(dc, area.left, area.top + static_cast<int>(i) * metrics.tmHeight, lines[i].data(),
                  static_cast<int>(lines[i].size()));
     SelectObject(dc, old);
-    EndPaint(edit, &ps);
 }
 
 }  // namespace zorvanta::app
