@@ -1,8 +1,8 @@
 #include "library.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "errors.h"
@@ -90,43 +90,64 @@ bool HasPrefix(std::string_view name, std::string_view prefix) {
 
 // The sections of an INI-shaped text whose names start with `prefix`, each key's first value;
 // a key given twice with different values, or a section given twice, makes the section doubtful.
+// Names and values point into the text, which a library of a thousand areas makes worth it.
+using KeyValue = std::pair<std::string_view, std::string_view>;
 struct Section {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> keys;
+    std::string_view name;
+    std::span<const KeyValue> keys;
     bool doubtful = false;
 
     std::optional<std::string_view> Get(std::string_view key) const {
         for (const auto& [k, v] : keys)
-            if (EqualsNoCase(std::string_view(k), key)) return std::string_view(v);
+            if (EqualsNoCase(k, key)) return v;
         return std::nullopt;
     }
 };
+struct Sections {
+    std::vector<Section> list;
+    std::vector<KeyValue> keys;  // of all sections, in order
+};
 
-std::vector<Section> SectionsOf(std::string_view text, std::string_view prefix) {
-    std::vector<Section> sections;
-    std::map<std::string, std::size_t> byName;  // lower-case name -> its first section
+// Any order that puts names equal but for letter case together; the length first is quick.
+bool OrderNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
+}
+
+Sections SectionsOf(std::string_view text, std::string_view prefix) {
+    Sections sections;
+    std::vector<std::size_t> firstKeys;  // by section, into keys
     bool inside = false;
     while (!text.empty()) {
         const ini::Parsed<char> line = ini::Parse(ini::NextLine(text).text);
         if (line.kind == ini::LineKind::Section) {
             inside = HasPrefix(line.name, prefix);
             if (!inside) continue;
-            std::string lower;
-            for (char c : line.name) lower += AsciiLower(c);
-            sections.push_back({std::string(line.name), {}, false});
-            const auto [first, added] = byName.emplace(lower, sections.size() - 1);
-            if (!added) sections[first->second].doubtful = sections.back().doubtful = true;
+            sections.list.push_back({line.name, {}, false});
+            firstKeys.push_back(sections.keys.size());
             continue;
         }
         if (!inside || line.kind != ini::LineKind::Key || !line.value) continue;
-        Section& s = sections.back();
-        const std::string value(ini::Unquoted(*line.value));
-        if (const auto earlier = s.Get(line.name)) {
-            if (*earlier != value) s.doubtful = true;
-            continue;
-        }
-        s.keys.emplace_back(std::string(line.name), value);
+        const std::string_view value = ini::Unquoted(*line.value);
+        const auto own = sections.keys.begin() + static_cast<std::ptrdiff_t>(firstKeys.back());
+        const auto earlier = std::find_if(own, sections.keys.end(),
+                                          [&](const KeyValue& kv) { return EqualsNoCase(kv.first, line.name); });
+        if (earlier == sections.keys.end())
+            sections.keys.emplace_back(line.name, value);
+        else if (earlier->second != value)
+            sections.list.back().doubtful = true;
     }
+    for (std::size_t i = 0; i < sections.list.size(); ++i) {
+        const std::size_t end = i + 1 < firstKeys.size() ? firstKeys[i + 1] : sections.keys.size();
+        sections.list[i].keys = std::span<const KeyValue>(sections.keys).subspan(firstKeys[i], end - firstKeys[i]);
+    }
+    // The same name twice, in any letter case: every section of that name is doubtful.
+    std::vector<Section*> byName;
+    for (Section& s : sections.list) byName.push_back(&s);
+    std::sort(byName.begin(), byName.end(), [](const Section* a, const Section* b) { return OrderNoCase(a->name, b->name); });
+    for (std::size_t i = 1; i < byName.size(); ++i)
+        if (EqualsNoCase(byName[i - 1]->name, byName[i]->name)) byName[i - 1]->doubtful = byName[i]->doubtful = true;
     return sections;
 }
 
@@ -154,9 +175,9 @@ Read ReadLibraryFile(LibraryFiles& files, const std::string& path, Tally& tally)
 
 void ScanSceneryCfg(const Text& text, const std::string& path, const std::string& folder,
                     const std::optional<std::string>& root, Tally& tally) {
-    const std::vector<Section> areas = SectionsOf(text.utf8, "Area.");
-    if (areas.empty()) return tally.Unsure(path + ": no areas");
-    for (const Section& area : areas) {
+    const Sections areas = SectionsOf(text.utf8, "Area.");
+    if (areas.list.empty()) return tally.Unsure(path + ": no areas");
+    for (const Section& area : areas.list) {
         const auto local = area.Get("Local");
         if (!local) continue;
         PathMatch match = Match(folder, text, *local, root);
@@ -165,7 +186,7 @@ void ScanSceneryCfg(const Text& text, const std::string& path, const std::string
         if (match == PathMatch::Same && area.doubtful) match = PathMatch::Unsure;
         const auto title = area.Get("Title");
         tally.Found(match, area.Get("Active"), std::string(title && !title->empty() ? *title : *local), false,
-                    path + " [" + area.name + "]");
+                    path + " [" + std::string(area.name) + "]");
     }
 }
 
@@ -261,12 +282,13 @@ void ScanPackages(LibraryFiles& files, const EditionLibrary& library, const std:
     for (const std::string& config : configs) {
         const Read read = ReadLibraryFile(files, config, tally);
         if (read.status != LoadStatus::Loaded) continue;
-        if (!SectionsOf(read.text.utf8, "DiscoveryPath.").empty()) tally.Unsure(config + ": discovery paths");
-        for (const Section& s : SectionsOf(read.text.utf8, "Package.")) {
+        if (!SectionsOf(read.text.utf8, "DiscoveryPath.").list.empty()) tally.Unsure(config + ": discovery paths");
+        const Sections packages = SectionsOf(read.text.utf8, "Package.");
+        for (const Section& s : packages.list) {
             const auto path = s.Get("PATH");
             if (!path) continue;
             if (s.doubtful || !IsAbsolutePath(*path) || (read.text.eightBit && OutsideAscii(*path))) {
-                tally.Unsure(config + " [" + s.name + "]: a package path this tool cannot follow");
+                tally.Unsure(config + " [" + std::string(s.name) + "]: a package path this tool cannot follow");
                 continue;
             }
             const auto state = s.Get("ACTIVE");

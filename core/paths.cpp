@@ -32,35 +32,35 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// The names point into the texts split; a library file holds a thousand paths, so nothing is copied.
 struct SplitPath {
     std::string root;  // "c:" or "\\server\share", in ASCII lower case; empty for a relative path
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     std::size_t climbs = 0;  // ".." left over at the start of a relative path
 };
 
-std::vector<std::string_view> Names(std::string_view path) {
-    std::vector<std::string_view> names;
+template <typename Fn>
+void ForEachName(std::string_view path, Fn&& fn) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= path.size(); ++i) {
         if (i < path.size() && !IsSeparator(path[i])) continue;
-        if (i > start) names.push_back(path.substr(start, i - start));
+        if (i > start) fn(path.substr(start, i - start));
         start = i + 1;
     }
-    return names;
 }
 
 void Append(SplitPath& split, std::string_view rest) {
-    for (std::string_view name : Names(rest)) {
-        if (name == ".") continue;
+    ForEachName(rest, [&](std::string_view name) {
+        if (name == ".") return;
         if (name == "..") {
             if (!split.names.empty())
                 split.names.pop_back();
             else if (split.root.empty())
                 ++split.climbs;  // an absolute path stays at its root
-            continue;
+            return;
         }
-        split.names.emplace_back(name);
-    }
+        split.names.push_back(name);
+    });
 }
 
 std::string Lower(std::string_view text) {
@@ -69,42 +69,54 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// Without the "\\?\" or "\\?\UNC\" of a long path: the plain form it stands for.
-std::string Plain(std::string_view path) {
-    std::string p(path);
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    if (p.starts_with("\\\\?\\UNC\\")) return "\\\\" + p.substr(8);
-    if (p.starts_with("\\\\?\\")) return p.substr(4);
-    return p;
+bool StartsWithSeparated(std::string_view path, std::string_view lead) {
+    if (path.size() < lead.size()) return false;
+    for (std::size_t i = 0; i < lead.size(); ++i)
+        if (IsSeparator(lead[i]) ? !IsSeparator(path[i]) : path[i] != lead[i]) return false;
+    return true;
 }
 
 bool IsDriveAbsolute(std::string_view p) {
     return p.size() >= 3 && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z')) && p[1] == ':' &&
-           p[2] == '\\';
+           IsSeparator(p[2]);
 }
 
-std::optional<SplitPath> SplitAbsolute(std::string_view path) {
-    const std::string p = Plain(path);
+std::optional<SplitPath> SplitAbsolute(std::string_view p) {
+    // The "\\?\" or "\\?\UNC\" of a long path: the plain form it stands for.
+    bool unc = false;
+    if (StartsWithSeparated(p, "\\\\?\\UNC\\")) {
+        p.remove_prefix(8);
+        unc = true;
+    } else if (StartsWithSeparated(p, "\\\\?\\")) {
+        p.remove_prefix(4);
+    }
     SplitPath split;
-    if (IsDriveAbsolute(p)) {
+    if (!unc && IsDriveAbsolute(p)) {
         split.root = Lower(p.substr(0, 2));
-        Append(split, std::string_view(p).substr(2));
+        Append(split, p.substr(2));
         return split;
     }
-    if (p.starts_with("\\\\") && p.size() > 2 && p[2] != '\\') {
-        const std::vector<std::string_view> names = Names(std::string_view(p).substr(2));
-        if (names.size() < 2 || names[0] == "." || names[0] == "?") return std::nullopt;
-        split.root = "\\\\" + Lower(names[0]) + "\\" + Lower(names[1]);
-        for (std::size_t i = 2; i < names.size(); ++i) Append(split, names[i]);
-        return split;
+    if (!unc) {
+        if (!StartsWithSeparated(p, "\\\\")) return std::nullopt;
+        p.remove_prefix(2);
     }
-    return std::nullopt;
+    if (p.empty() || IsSeparator(p.front())) return std::nullopt;
+    std::vector<std::string_view> names;
+    ForEachName(p, [&](std::string_view name) { names.push_back(name); });
+    if (names.size() < 2 || names[0] == "." || names[0] == "?") return std::nullopt;
+    split.root = "\\\\" + Lower(names[0]) + "\\" + Lower(names[1]);
+    for (std::size_t i = 2; i < names.size(); ++i) Append(split, names[i]);
+    return split;
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
 // One name against another: Same or Different by ASCII letters; where the only differences are
 // letters outside ASCII in both, only the file system's table could tell.
 PathMatch MatchName(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) return EqualsNoCase(a, b) ? PathMatch::Same : PathMatch::Different;
     const std::u16string ua = Utf16FromUtf8(a), ub = Utf16FromUtf8(b);
     if (ua.size() != ub.size()) return PathMatch::Different;
     bool unsure = false;
@@ -117,11 +129,12 @@ PathMatch MatchName(std::string_view a, std::string_view b) {
 }
 
 // The names of `tail` against the last names of `whole`.
-PathMatch MatchTail(const std::vector<std::string>& whole, const std::vector<std::string>& tail) {
+PathMatch MatchTail(const std::vector<std::string_view>& whole, const std::vector<std::string_view>& tail) {
     if (tail.size() > whole.size()) return PathMatch::Different;
     PathMatch result = PathMatch::Same;
     const std::size_t offset = whole.size() - tail.size();
-    for (std::size_t i = 0; i < tail.size(); ++i) {
+    // From the last name: that is where two folders of a library differ.
+    for (std::size_t i = tail.size(); i-- > 0;) {
         const PathMatch m = MatchName(whole[offset + i], tail[i]);
         if (m == PathMatch::Different) return m;
         if (m == PathMatch::Unsure) result = m;
@@ -132,9 +145,7 @@ PathMatch MatchTail(const std::vector<std::string>& whole, const std::vector<std
 PathMatch MatchSplit(const SplitPath& a, const SplitPath& b) {
     if (a.root != b.root || a.names.size() != b.names.size()) {
         // Roots are compared in ASCII lower case; a server or share name outside ASCII may still match.
-        const bool asciiRoots = std::all_of(a.root.begin(), a.root.end(), [](char c) { return (c & 0x80) == 0; }) &&
-                                std::all_of(b.root.begin(), b.root.end(), [](char c) { return (c & 0x80) == 0; });
-        if (a.names.size() != b.names.size() || asciiRoots) return PathMatch::Different;
+        if (a.names.size() != b.names.size() || (IsAscii(a.root) && IsAscii(b.root))) return PathMatch::Different;
         if (MatchName(a.root, b.root) == PathMatch::Different) return PathMatch::Different;
         return MatchTail(a.names, b.names) == PathMatch::Different ? PathMatch::Different : PathMatch::Unsure;
     }

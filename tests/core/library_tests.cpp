@@ -186,6 +186,7 @@ TEST(LibraryAreas, SceneryCfgShapes) {
         {"duplicate areas, one on", kDefaultAreas + Area(3, "Z1", me, "FALSE") + Area(4, "Z2", me + "\\", "TRUE"), true, {LibraryVerdict::Active, ""}},
         {"duplicate areas, both off", kDefaultAreas + Area(3, "Z1", me, "FALSE") + Area(4, "Z2", me, "FALSE"), true, {kOff, "Z1"}},
         {"one section twice", kDefaultAreas + Area(3, "Z", me, "FALSE") + Area(3, "Other", "Scenery\\Other", "TRUE"), true, {kSilent, ""}},
+        {"one section twice, in other letter case", kDefaultAreas + Area(3, "Z", me, "FALSE") + "[AREA.3]\r\nLocal=Scenery\\Other\r\nActive=TRUE\r\n", true, {kSilent, ""}},
         {"Active given twice, differently", kDefaultAreas + Area(3, "Z", me, "FALSE") + "Active=TRUE\r\n", true, {kSilent, ""}},
         {"Active missing", kDefaultAreas + Area(3, "Z", me, ""), true, {kSilent, ""}},
         {"Active neither TRUE nor FALSE", kDefaultAreas + Area(3, "Z", me, "1"), true, {kSilent, ""}},
