@@ -264,6 +264,12 @@ std::optional<std::vector<std::string>> Win32LibraryFiles::ListFolders(const std
 }
 
 std::optional<std::string> Win32LibraryFiles::FolderOf(KnownFolder folder) {
+    auto& known = folders_[static_cast<int>(folder)];
+    if (!known) known = AskShell(folder);
+    return *known;
+}
+
+std::optional<std::string> Win32LibraryFiles::AskShell(KnownFolder folder) {
     const int id = folder == KnownFolder::CommonAppData    ? CSIDL_COMMON_APPDATA
                    : folder == KnownFolder::RoamingAppData ? CSIDL_APPDATA
                                                            : CSIDL_PERSONAL;

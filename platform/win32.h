@@ -61,7 +61,11 @@ public:
     std::optional<std::string> FolderOf(KnownFolder folder) override;
 
 private:
+    std::optional<std::string> AskShell(KnownFolder folder);
+
     SystemDllLoader loader_;
+    // By KnownFolder: asked once; the shell's answer costs about a millisecond each time.
+    std::optional<std::optional<std::string>> folders_[3];
 };
 
 // Message boxes captioned with the application title, owned by the main window once it shows.
