@@ -1,9 +1,10 @@
 #include "platform/win32.h"
 
 #include <shlobj.h>
-#include <tlhelp32.h>
+#include <winternl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 
 #include <new>
@@ -444,14 +445,30 @@ void Win32Messages::Show(const std::string& text, MessageKind kind) {
 bool Win32Messages::AskRetry(const std::string& text) { return Box(text, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY; }
 
 std::vector<std::string> Win32SystemState::RunningProgramNames() {
-    // A snapshot names the processes without opening any of them.
+    // The whole list in one call, without opening any process. Wine answers the tool-help
+    // snapshot's walk with a server call per process, about 3 ms for each apply.
+    using Query = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
     std::vector<std::string> names;
-    const OwnedSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) return names;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
-        names.push_back(Utf8(entry.szExeFile));
+    if (!query) return names;
+    constexpr LONG kLengthMismatch = static_cast<LONG>(0xC0000004);
+    std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));  // aligned for the records
+    LONG status;
+    ULONG needed = 0;
+    while ((status = query(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size() * 8),
+                           &needed)) == kLengthMismatch &&
+           buffer.size() < (std::size_t{64} << 20) / sizeof(std::uint64_t))
+        buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed / 8 + 1024));
+    if (status < 0) return names;
+    const auto* at = reinterpret_cast<const BYTE*>(buffer.data());
+    for (;;) {
+        const auto* process = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(at);
+        if (process->ImageName.Buffer)
+            names.push_back(Utf8(std::wstring(process->ImageName.Buffer, process->ImageName.Length / sizeof(wchar_t))));
+        if (!process->NextEntryOffset) break;
+        at += process->NextEntryOffset;
+    }
     return names;
 }
 
