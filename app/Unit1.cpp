@@ -132,7 +132,9 @@ void TForm1::CreateControl(const Row& row) {
                              style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
     this->*row.member = h;
-    Attach(h);
+    // A subclassed control finds the form in its subclass entry; user data would cost each
+    // control another request to the server under Wine.
+    if (!traits.subclassed) Attach(h);
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // Later rows lie above earlier ones. Made below its siblings, it is in its place unless an
     // earlier one is made already: then below the first later sibling that is made.
@@ -280,8 +282,8 @@ bool TForm1::PreTranslateMessage(const MSG& msg) { return HandleKey(*this, msg);
 
 // ---- messages ----
 
-// The form and each of its controls keep the form in their user data, from their creation on:
-// that is where every window procedure of ours finds it.
+// The form and its panels keep the form in their user data, from their creation on: that is
+// where their window procedures find it.
 void TForm1::Attach(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
 
 TForm1* TForm1::FromHandle(HWND window) {
@@ -443,10 +445,12 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 
 // Controls of the system's classes keep the procedure of their class, with this one in front of it.
 // The only place that knows how that is done.
-void TForm1::Subclass(HWND control) { zorvanta::app::Subclass(control, ControlProc, 0); }
+void TForm1::Subclass(HWND control) {
+    zorvanta::app::Subclass(control, ControlProc, reinterpret_cast<DWORD_PTR>(this));
+}
 
-LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    TForm1* self = FromHandle(hwnd);
+LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form) {
+    TForm1* self = reinterpret_cast<TForm1*>(form);
     const Row* row = RowOf(GetDlgCtrlID(hwnd));
     if (!self || !row) return CallControlProc(hwnd, msg, wParam, lParam);
     // Without a frame there is nothing to draw there; the class would still fetch a window DC

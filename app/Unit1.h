@@ -127,7 +127,7 @@ private:
     // Group boxes, radio buttons, the close picture and the explanation box keep their own
     // procedure, with ControlProc in front of it.
     void Subclass(HWND control);
-    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR);
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR form);
 
     // The form's messages, unpacked for the On... functions. Those that return bool leave the
     // message to the default handling when they return false.
