@@ -445,8 +445,8 @@ void Win32Messages::Show(const std::string& text, MessageKind kind) {
 bool Win32Messages::AskRetry(const std::string& text) { return Box(text, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY; }
 
 std::vector<std::string> Win32SystemState::RunningProgramNames() {
-    // The whole list in one call, without opening any process. Wine answers the tool-help
-    // snapshot's walk with a server call per process, about 3 ms for each apply.
+    // The whole list in one call, without opening any process. Under Wine the tool-help
+    // snapshot took about 3 ms of every apply, this call half a millisecond.
     using Query = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
     const auto query = reinterpret_cast<Query>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
