@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "errors.h"
 #include "ini.h"
@@ -61,11 +62,9 @@ struct Text {
 
 std::optional<Text> Decode(std::string_view bytes) {
     if (const Utf16Mark* mark = Utf16MarkOf(bytes)) {
-        bytes.remove_prefix(mark->bytes.size());
-        if (bytes.size() % 2) return std::nullopt;
-        const std::u16string units = Utf16Units(bytes, mark->order);
-        if (!SurrogatesPaired(units) || units.find(u'\0') != std::u16string::npos) return std::nullopt;
-        return Text{Utf8FromUtf16(units), false};
+        std::optional<std::string> utf8 = Utf8FromUtf16Bytes(bytes.substr(mark->bytes.size()), mark->order);
+        if (!utf8 || utf8->find('\0') != std::string::npos) return std::nullopt;
+        return Text{std::move(*utf8), false};
     }
     const bool utf8 = bytes.starts_with(kUtf8Mark);
     if (utf8) bytes.remove_prefix(kUtf8Mark.size());
@@ -73,14 +72,10 @@ std::optional<Text> Decode(std::string_view bytes) {
     return Text{std::string(bytes), !utf8};
 }
 
-bool OutsideAscii(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
-}
-
 // A path as the file gives it, compared with the folder; a code-page path outside ASCII is unsure.
 PathMatch Match(const std::string& folder, const Text& text, std::string_view path,
                 const std::optional<std::string>& base) {
-    if (text.eightBit && OutsideAscii(path)) return PathMatch::Unsure;
+    if (text.eightBit && !IsAscii(path)) return PathMatch::Unsure;
     return MatchFolder(folder, path, base ? std::optional<std::string_view>(*base) : std::nullopt);
 }
 
@@ -287,7 +282,7 @@ void ScanPackages(LibraryFiles& files, const EditionLibrary& library, const std:
         for (const Section& s : packages.list) {
             const auto path = s.Get("PATH");
             if (!path) continue;
-            if (s.doubtful || !IsAbsolutePath(*path) || (read.text.eightBit && OutsideAscii(*path))) {
+            if (s.doubtful || !IsAbsolutePath(*path) || (read.text.eightBit && !IsAscii(*path))) {
                 tally.Unsure(config + " [" + std::string(s.name) + "]: a package path this tool cannot follow");
                 continue;
             }

@@ -63,12 +63,6 @@ void Append(SplitPath& split, std::string_view rest) {
     });
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower;
-    for (char c : text) lower += AsciiLower(c);
-    return lower;
-}
-
 bool StartsWithSeparated(std::string_view path, std::string_view lead) {
     if (path.size() < lead.size()) return false;
     for (std::size_t i = 0; i < lead.size(); ++i)
@@ -92,7 +86,7 @@ std::optional<SplitPath> SplitAbsolute(std::string_view p) {
     }
     SplitPath split;
     if (!unc && IsDriveAbsolute(p)) {
-        split.root = Lower(p.substr(0, 2));
+        split.root = AsciiLowerCopy(p.substr(0, 2));
         Append(split, p.substr(2));
         return split;
     }
@@ -104,13 +98,9 @@ std::optional<SplitPath> SplitAbsolute(std::string_view p) {
     std::vector<std::string_view> names;
     ForEachName(p, [&](std::string_view name) { names.push_back(name); });
     if (names.size() < 2 || names[0] == "." || names[0] == "?") return std::nullopt;
-    split.root = "\\\\" + Lower(names[0]) + "\\" + Lower(names[1]);
+    split.root = "\\\\" + AsciiLowerCopy(names[0]) + "\\" + AsciiLowerCopy(names[1]);
     for (std::size_t i = 2; i < names.size(); ++i) Append(split, names[i]);
     return split;
-}
-
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
 // One name against another: Same or Different by ASCII letters; where the only differences are

@@ -252,21 +252,13 @@ std::optional<bool> ExpectedActive(NetRule rule, const OptionChoices& c) {
 
 std::string SceneryFolderOf(const std::string& installFolder) { return installFolder + "Scenery\\"; }
 
-namespace {
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = AsciiLower(c);
-    return lower;
-}
-}  // namespace
-
 void RenameFailures::Note(std::string_view fileName, FileStatus status) {
     if (status == FileStatus::AccessDenied || status == FileStatus::InUse)
-        byBase[Lower(fileName.substr(0, fileName.rfind('.')))] = status;
+        byBase[AsciiLowerCopy(fileName.substr(0, fileName.rfind('.')))] = status;
 }
 
 std::optional<FileStatus> RenameFailures::For(std::string_view baseName) const {
-    const auto it = byBase.find(Lower(baseName));
+    const auto it = byBase.find(AsciiLowerCopy(baseName));
     if (it == byBase.end()) return std::nullopt;
     return it->second;
 }

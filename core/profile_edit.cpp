@@ -28,13 +28,6 @@ std::vector<Line> SplitLines(std::string_view s, std::size_t from) {
     return lines;
 }
 
-// UTF-16 text as UTF-8; nothing for an unpaired surrogate, which no editor writes.
-std::optional<std::string> TextOfUtf16(std::string_view bytes, ByteOrder order) {
-    const std::u16string units = Utf16Units(bytes, order);
-    if (!SurrogatesPaired(units)) return std::nullopt;
-    return Utf8FromUtf16(units);
-}
-
 // UTF-16 without a mark: its mostly ASCII text leaves a NUL in at least every other code unit,
 // always on the same side. NULs anywhere else are damage.
 bool LooksLikeUtf16WithoutMark(std::string_view content) {
@@ -115,9 +108,7 @@ std::optional<std::string> SetProfileValue(std::string_view content, std::string
 ProfileEdit EditProfileFile(std::string_view content, std::string_view section, std::string_view key,
                             std::string_view value) {
     if (const Utf16Mark* mark = Utf16MarkOf(content)) {
-        const std::string_view units = content.substr(mark->bytes.size());
-        if (units.size() % 2 != 0) return {ProfileEditStatus::Damaged, {}};
-        const auto text = TextOfUtf16(units, mark->order);
+        const auto text = Utf8FromUtf16Bytes(content.substr(mark->bytes.size()), mark->order);
         if (!text) return {ProfileEditStatus::Damaged, {}};
         // A NUL character in UTF-16 is damage as much as in 8-bit text.
         const auto edited = SetProfileValue(*text, section, key, value);

@@ -117,4 +117,11 @@ std::string Utf16Bytes(std::u16string_view units, ByteOrder order) {
     return out;
 }
 
+std::optional<std::string> Utf8FromUtf16Bytes(std::string_view bytes, ByteOrder order) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    const std::u16string units = Utf16Units(bytes, order);
+    if (!SurrogatesPaired(units)) return std::nullopt;
+    return Utf8FromUtf16(units);
+}
+
 }  // namespace zorvanta

@@ -3,6 +3,7 @@
 // an unpaired surrogate included, comes back unchanged from a trip through UTF-8 (a lone
 // surrogate gets the three bytes its code would have). Files say their encoding by a
 // byte-order mark.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,9 @@ constexpr const Utf16Mark* Utf16MarkOf(std::string_view bytes) {
 std::u16string Utf16Units(std::string_view bytes, ByteOrder order);
 // And back: two bytes a unit.
 std::string Utf16Bytes(std::u16string_view units, ByteOrder order);
+
+// UTF-16 bytes, their mark taken off, as UTF-8 text; nothing for an odd number of bytes or an
+// unpaired surrogate, which no editor writes.
+std::optional<std::string> Utf8FromUtf16Bytes(std::string_view bytes, ByteOrder order);
 
 }  // namespace zorvanta
