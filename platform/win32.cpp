@@ -49,20 +49,30 @@ bool ProcessMayRun(DWORD id) {
     return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
+// Each entry that `pattern` finds; the first find's error when it finds none.
+template <typename Each>
+DWORD ForEachFound(const std::wstring& pattern, Each&& each) {
+    WIN32_FIND_DATAW found;
+    const OwnedFind h(FindFirstFileW(pattern.c_str(), &found));
+    if (!h) return GetLastError();
+    do each(found);
+    while (FindNextFileW(h.get(), &found));
+    return ERROR_SUCCESS;
+}
+
+bool IsFolder(const WIN32_FIND_DATAW& found) { return found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY; }
+
 // Temporary files of ours that a crash or power loss left beside `target`. One that a running
 // instance writes is left alone: its process lives, or its open handle refuses the delete.
 void RemoveLeftovers(const std::wstring& target) {
     const std::wstring folder = FolderOf(target);
     const std::string name = Utf8(target.substr(folder.size()));
-    WIN32_FIND_DATAW found;
-    const OwnedFind h(FindFirstFileW((target + Wide(kTempMarker) + L"*" + Wide(kTempExtension)).c_str(), &found));
-    if (!h) return;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    ForEachFound(target + Wide(kTempMarker) + L"*" + Wide(kTempExtension), [&](const WIN32_FIND_DATAW& found) {
+        if (IsFolder(found)) return;
         const auto owner = TempOwnerOf(Utf8(found.cFileName), name);
-        if (!owner || *owner == GetCurrentProcessId() || ProcessMayRun(*owner)) continue;
+        if (!owner || *owner == GetCurrentProcessId() || ProcessMayRun(*owner)) return;
         DeleteFileW((folder + found.cFileName).c_str());
-    } while (FindNextFileW(h.get(), &found));
+    });
 }
 
 }  // namespace
@@ -179,24 +189,17 @@ std::string SystemText(DWORD error) {
 
 FolderListing Win32FileSystem::ListFiles(const std::string& folder) {
     FolderListing listing;
-    WIN32_FIND_DATAW found;
-    const OwnedFind h(FindFirstFileW(FilePath(folder + "*").c_str(), &found));
-    if (!h) {
-        // Only a missing path means there is no such folder; a refused one is said as refused.
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND) listing.status = ListStatus::Listed;  // nothing in it
-        else if (error == ERROR_PATH_NOT_FOUND) listing.status = ListStatus::FolderMissing;
-        else {
-            listing.status = error == ERROR_ACCESS_DENIED ? ListStatus::Denied : ListStatus::Failed;
-            listing.systemError = error;
-            listing.systemText = SystemText(error);
-        }
-        return listing;
+    const DWORD error = ForEachFound(FilePath(folder + "*"), [&](const WIN32_FIND_DATAW& found) {
+        if (!IsFolder(found)) listing.names.push_back(Utf8(found.cFileName));
+    });
+    // Only a missing path means there is no such folder; a refused one is said as refused.
+    if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND) listing.status = ListStatus::Listed;
+    else if (error == ERROR_PATH_NOT_FOUND) listing.status = ListStatus::FolderMissing;
+    else {
+        listing.status = error == ERROR_ACCESS_DENIED ? ListStatus::Denied : ListStatus::Failed;
+        listing.systemError = error;
+        listing.systemText = SystemText(error);
     }
-    listing.status = ListStatus::Listed;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) listing.names.push_back(Utf8(found.cFileName));
-    } while (FindNextFileW(h.get(), &found));
     return listing;
 }
 
@@ -248,20 +251,13 @@ LoadedFile Win32LibraryFiles::ReadShared(const std::string& path, std::size_t ma
 }
 
 std::optional<std::vector<std::string>> Win32LibraryFiles::ListFolders(const std::string& folder) {
-    WIN32_FIND_DATAW found;
-    const OwnedFind h(FindFirstFileW(FilePath(folder + "\\*").c_str(), &found));
-    if (!h) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::vector<std::string>{};
-        return std::nullopt;
-    }
     std::vector<std::string> names;
-    do {
-        const std::wstring name = found.cFileName;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
-            names.push_back(Utf8(name));
-    } while (FindNextFileW(h.get(), &found));
-    return names;
+    const DWORD error = ForEachFound(FilePath(folder + "\\*"), [&](const WIN32_FIND_DATAW& found) {
+        const std::wstring_view name = found.cFileName;
+        if (IsFolder(found) && name != L"." && name != L"..") names.push_back(Utf8(name));
+    });
+    if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return names;
+    return std::nullopt;
 }
 
 std::optional<std::string> Win32LibraryFiles::FolderOf(KnownFolder folder) {
@@ -453,13 +449,14 @@ std::vector<std::string> Win32SystemState::RunningProgramNames() {
     std::vector<std::string> names;
     if (!query) return names;
     constexpr LONG kLengthMismatch = static_cast<LONG>(0xC0000004);
-    std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));  // aligned for the records
+    using Word = std::uint64_t;  // the records' alignment
+    std::vector<Word> buffer(64 * 1024 / sizeof(Word));
     LONG status;
     ULONG needed = 0;
-    while ((status = query(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size() * 8),
+    while ((status = query(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size() * sizeof(Word)),
                            &needed)) == kLengthMismatch &&
-           buffer.size() < (std::size_t{64} << 20) / sizeof(std::uint64_t))
-        buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed / 8 + 1024));
+           buffer.size() < (std::size_t{64} << 20) / sizeof(Word))
+        buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed / sizeof(Word) + 1024));
     if (status < 0) return names;
     const auto* at = reinterpret_cast<const BYTE*>(buffer.data());
     for (;;) {
