@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/wide.h"
 
@@ -235,26 +236,26 @@ void DeleteKeyTree(HKEY root, const std::string& path) {
 
 std::string ProductKey(const std::string& editionText) { return "SOFTWARE\\trevalix\\Zorvanta - " + editionText; }
 
-AppDataOverride::AppDataOverride(const std::optional<std::string>& folder) {
-    OwnedKey key;
-    RegCreateKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(),
-                    nullptr);
-    saved_ = QueryValue(key.get(), "APPDATA");
-    if (folder)
-        RegSetValueExA(key.get(), "APPDATA", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder->c_str()),
-                       static_cast<DWORD>(folder->size() + 1));
+UserValueOverride::UserValueOverride(std::string key, std::string name, const std::optional<std::string>& text)
+    : key_(std::move(key)), name_(std::move(name)) {
+    OwnedKey k;
+    RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(), nullptr);
+    saved_ = QueryValue(k.get(), name_);
+    if (text)
+        RegSetValueExA(k.get(), name_.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text->c_str()),
+                       static_cast<DWORD>(text->size() + 1));
     else
-        RegDeleteValueA(key.get(), "APPDATA");
+        RegDeleteValueA(k.get(), name_.c_str());
 }
 
-AppDataOverride::~AppDataOverride() {
-    OwnedKey key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Volatile Environment", 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS) return;
+UserValueOverride::~UserValueOverride() {
+    OwnedKey k;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_ALL_ACCESS, k.put()) != ERROR_SUCCESS) return;
     if (saved_)
-        RegSetValueExA(key.get(), "APPDATA", 0, saved_->first, reinterpret_cast<const BYTE*>(saved_->second.data()),
+        RegSetValueExA(k.get(), name_.c_str(), 0, saved_->first, reinterpret_cast<const BYTE*>(saved_->second.data()),
                        static_cast<DWORD>(saved_->second.size()));
     else
-        RegDeleteValueA(key.get(), "APPDATA");
+        RegDeleteValueA(k.get(), name_.c_str());
 }
 
 namespace {

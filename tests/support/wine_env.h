@@ -103,16 +103,25 @@ void DeleteKeyTree(HKEY root, const std::string& path);
 // The product key of an edition text, below HKEY_LOCAL_MACHINE.
 std::string ProductKey(const std::string& editionText);
 
-// Points HKCU\Volatile Environment\APPDATA at a folder (or removes it) for one test.
-class AppDataOverride {
+// Sets a text value below HKEY_CURRENT_USER (or removes it) for one test, and puts back what
+// was there.
+class UserValueOverride {
 public:
-    explicit AppDataOverride(const std::optional<std::string>& folder);
-    ~AppDataOverride();
-    AppDataOverride(const AppDataOverride&) = delete;
-    AppDataOverride& operator=(const AppDataOverride&) = delete;
+    UserValueOverride(std::string key, std::string name, const std::optional<std::string>& text);
+    ~UserValueOverride();
+    UserValueOverride(const UserValueOverride&) = delete;
+    UserValueOverride& operator=(const UserValueOverride&) = delete;
 
 private:
+    std::string key_, name_;
     std::optional<std::pair<DWORD, std::string>> saved_;
+};
+
+// Points HKCU\Volatile Environment\APPDATA at a folder (or removes it) for one test.
+class AppDataOverride : public UserValueOverride {
+public:
+    explicit AppDataOverride(const std::optional<std::string>& folder)
+        : UserValueOverride("Volatile Environment", "APPDATA", folder) {}
 };
 
 }  // namespace testenv

@@ -26,33 +26,9 @@ const char kAdvice[] = " This is advice only: it does not change the result of t
 
 // A folder of the user's shell folders pointed elsewhere, so that nothing lands in the real
 // Documents folder (which Wine links to the Unix home).
-class ShellFolderOverride {
-public:
-    ShellFolderOverride(const char* name, const std::string& folder) : name_(name) {
-        RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.put(), nullptr);
-        char old[MAX_PATH * 2];
-        DWORD size = sizeof old, type = 0;
-        if (RegQueryValueExA(key_.get(), name_, nullptr, &type, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS)
-            saved_ = std::make_pair(type, std::string(old, size));
-        RegSetValueExA(key_.get(), name_, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                       static_cast<DWORD>(folder.size() + 1));
-    }
-    ~ShellFolderOverride() {
-        if (saved_)
-            RegSetValueExA(key_.get(), name_, 0, saved_->first, reinterpret_cast<const BYTE*>(saved_->second.data()),
-                           static_cast<DWORD>(saved_->second.size()));
-        else
-            RegDeleteValueA(key_.get(), name_);
-    }
-    ShellFolderOverride(const ShellFolderOverride&) = delete;
-    ShellFolderOverride& operator=(const ShellFolderOverride&) = delete;
-
-private:
-    static constexpr char kKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-    const char* name_;
-    win32::OwnedKey key_;
-    std::optional<std::pair<DWORD, std::string>> saved_;
-};
+testenv::UserValueOverride ShellFolderOverride(const char* name, const std::string& folder) {
+    return {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", name, folder};
+}
 
 std::string WithoutBackslash(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
 
@@ -69,8 +45,8 @@ const std::string kDefaultAreas = "[General]\r\nTitle=FS World Scenery\r\n\r\n" 
 struct Rig {
     testenv::Installation inst;
     testenv::TempFolder roaming{"roaming"}, documents{"documents"}, fsxCfg{"fsxcfg"};
-    ShellFolderOverride roamingOverride{"AppData", WithoutBackslash(roaming.path())};
-    ShellFolderOverride documentsOverride{"Personal", WithoutBackslash(documents.path())};
+    testenv::UserValueOverride roamingOverride = ShellFolderOverride("AppData", WithoutBackslash(roaming.path()));
+    testenv::UserValueOverride documentsOverride = ShellFolderOverride("Personal", WithoutBackslash(documents.path()));
     win32::Win32RegistryFactory registries;
     win32::Win32FileSystem files;
     testenv::RecordingMessages messages;
