@@ -14,7 +14,7 @@
 #include "app/paint.h"
 #include "app/resource.h"
 #include "app/subclass.h"
-#include "app/system_dll.h"
+#include "platform/system_dll.h"
 #include "core/apply.h"
 #include "core/errors.h"
 #include "platform/wide.h"
@@ -166,7 +166,7 @@ HWND TForm1::MakePanel(PreviewPanel panel) {
 void TForm1::CreateToolTip(HWND picture) {
     if (toolTipTried_) return;
     toolTipTried_ = true;
-    if (!InitSystemCommonControls(ICC_WIN95_CLASSES)) return;
+    if (!zorvanta::win32::InitSystemCommonControls(ICC_WIN95_CLASSES)) return;
     toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle_, nullptr, instance_, nullptr);
     if (!toolTip_) return;

@@ -1,9 +1,12 @@
 #include "app/dpi.h"
 
-#include "app/system_dll.h"
+#include "platform/system_dll.h"
 
 namespace zorvanta::app {
 namespace {
+
+using win32::Export;
+using win32::LoadSystemDll;
 
 HMODULE User32() { return GetModuleHandleA("user32.dll"); }
 

@@ -3,19 +3,19 @@
 #include <windows.h>
 
 #include "app/Unit1.h"
-#include "app/system_dll.h"
+#include "platform/system_dll.h"
 #include "platform/win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // Before anything can load a DLL by name.
-    zorvanta::app::RestrictDllSearch();
+    zorvanta::win32::RestrictDllSearch();
 
     zorvanta::win32::Win32RegistryFactory registries;
     zorvanta::win32::Win32ProfileReader profile;
     zorvanta::win32::Win32FileSystem files;
     zorvanta::win32::Win32Messages messages;
     zorvanta::win32::Win32SystemState system;
-    zorvanta::win32::Win32LibraryFiles library(&zorvanta::app::LoadSystemDll);
+    zorvanta::win32::Win32LibraryFiles library(&zorvanta::win32::LoadSystemDll);
     TForm1 form({registries, profile, files, messages, system, zorvanta::win32::ModuleFileName(), &library});
     int exitCode = 1;
     if (form.Create(instance)) {

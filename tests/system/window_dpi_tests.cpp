@@ -13,7 +13,7 @@
 
 #include "app/control_ids.h"
 #include "app/dpi.h"
-#include "app/system_dll.h"
+#include "platform/system_dll.h"
 #include "common/design_table.h"
 #include "core/scale.h"
 #include "window_in_process.h"
@@ -161,7 +161,7 @@ std::vector<DWORD> Capture(HWND window) {
 // system lacks the call.
 int MetricAt(int index, int dpi) {
     static const auto forDpi =
-        zorvanta::app::Export<int(WINAPI*)(int, UINT)>(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi");
+        zorvanta::win32::Export<int(WINAPI*)(int, UINT)>(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi");
     return forDpi ? forDpi(index, static_cast<UINT>(dpi)) : MulDiv(GetSystemMetrics(index), dpi, 96);
 }
 

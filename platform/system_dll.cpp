@@ -1,11 +1,11 @@
-#include "app/system_dll.h"
+#include "platform/system_dll.h"
 
 #include <commctrl.h>
 
 #include <cstring>
 #include <string>
 
-namespace zorvanta::app {
+namespace zorvanta::win32 {
 namespace {
 
 // Windows 7 knows the LOAD_LIBRARY_SEARCH_* flags only with update KB2533623, which brought
@@ -45,4 +45,4 @@ bool InitSystemCommonControls(DWORD classes) {
     return init && init(&icc);
 }
 
-}  // namespace zorvanta::app
+}  // namespace zorvanta::win32

@@ -5,7 +5,7 @@
 // full path.
 #include <windows.h>
 
-namespace zorvanta::app {
+namespace zorvanta::win32 {
 
 // Takes the current folder and, where Windows allows it, the program's folder out of the
 // search for DLLs loaded later. First thing in WinMain.
@@ -25,4 +25,4 @@ Fn Export(HMODULE module, const char* name) {
 // comctl32; false when it cannot, and the caller goes on without them.
 bool InitSystemCommonControls(DWORD classes);
 
-}  // namespace zorvanta::app
+}  // namespace zorvanta::win32
