@@ -26,17 +26,6 @@ constexpr const char* kRadiusText[] = {"8.500000", "4.500000"};  // for the firs
 // read and our replace; its bytes win and ours are applied on top, a few times at most.
 constexpr int kConfigWriteTries = 3;
 
-// Simulator programs by edition; an unrecognised edition may belong to either.
-struct SimulatorProgram {
-    const char* fileName;
-    const char* name;
-    bool fsx;  // FSX and FSX Steam Edition; otherwise the Prepar3D editions
-};
-constexpr SimulatorProgram kSimulatorPrograms[] = {
-    {"fsx.exe", "FSX", true},
-    {"Prepar3D.exe", "Prepar3D", false},
-};
-
 // Writes the text of the checked button; a group with neither checked writes nothing.
 void StoreChoice(Registry& reg, const StoredChoice& choice, const OptionChoices& choices) {
     if (choices[choice.first]) reg.WriteString(std::string(choice.valueName), std::string(choice.firstText));
@@ -152,12 +141,11 @@ SceneryCheck CheckScenery(FileSystem& files, const std::string& sceneryFolder, c
 }
 
 std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx, SystemState& system) {
-    const bool fsx = ctx.simEdition == SimEdition::Fsx || ctx.simEdition == SimEdition::FsxSteam;
-    const bool prepar3d = ctx.simEdition == SimEdition::Prepar3dV2 || ctx.simEdition == SimEdition::Prepar3dV3 ||
-                          ctx.simEdition == SimEdition::Prepar3dV4;
+    // An unrecognised edition may belong to any simulator.
+    const SimulatorProgram* own = EditionOf(ctx.simEdition).program;
     const std::vector<std::string> running = system.RunningProgramNames();
     for (const SimulatorProgram& program : kSimulatorPrograms) {
-        if ((fsx && !program.fsx) || (prepar3d && program.fsx)) continue;
+        if (own && own != &program) continue;
         for (const std::string& name : running) {
             if (!EqualsNoCase(name, program.fileName)) continue;
             // Only where this tool writes FSX.cfg does the simulator's rewrite undo our change.

@@ -1,21 +1,11 @@
 #include "install_context.h"
 
-#include <array>
 #include <optional>
 
 #include "errors.h"
 
 namespace zorvanta {
 namespace {
-
-constexpr std::array<EditionInfo, 5> kEditions{{
-    {"FSX", SimEdition::Fsx, true, true},
-    {"FSX STEAM Edition", SimEdition::FsxSteam, false, false},
-    {"PREPAR3D V2.x", SimEdition::Prepar3dV2, false, false},
-    {"PREPAR3D V3.x", SimEdition::Prepar3dV3, false, false},
-    {"PREPAR3D V4.x", SimEdition::Prepar3dV4, false, false},
-}};
-constexpr EditionInfo kUnrecognised{"", SimEdition::Unrecognised, true, false};
 
 constexpr PreviewPanel kPanelsInHideOrder[] = {PreviewPanel::SeasonEarly, PreviewPanel::SeasonLate,
                                                PreviewPanel::Lights, PreviewPanel::Lod,
@@ -45,12 +35,6 @@ std::optional<std::string> ReadReporting(Registry& reg, const std::string& name,
 }
 
 }  // namespace
-
-EditionInfo EditionFromText(const std::string& editionText) {
-    for (const EditionInfo& e : kEditions)
-        if (editionText == e.text) return e;
-    return kUnrecognised;
-}
 
 std::string InstallFolderOf(const std::string& programPath) {
     const auto cut = programPath.find_last_of("\\:");
@@ -82,10 +66,10 @@ InstallContext RunShowStep(const std::string& programPath, ProfileReader& profil
     window.ShowInstallFolder(ctx.installFolder);
 
     ctx.editionText = profile.ReadString(ctx.installFolder + "config.ini", "General", "Version", kNoEditionText);
-    const EditionInfo edition = EditionFromText(ctx.editionText);
-    ctx.simEdition = edition.edition;
+    const Edition& edition = EditionFromText(ctx.editionText);
+    ctx.simEdition = edition.id;
     ctx.terrainRadiusOffered = edition.terrainRadiusOffered;
-    ctx.terrainRadiusWritten = edition.terrainRadiusWritten;
+    ctx.terrainRadiusWritten = edition.simConfigFile != nullptr;
     ctx.productKeyName = kProductKeyPrefix + ctx.editionText;
 
     // Start-up only reads: a standard user may read the key the installer wrote, not change it.
@@ -106,8 +90,8 @@ InstallContext RunShowStep(const std::string& programPath, ProfileReader& profil
     if (reg->OpenKey("Volatile Environment") && reg->HasValue("APPDATA")) {
         const auto appData = ReadReporting(*reg, "APPDATA", messages, ctx);
         // An empty value would make the path start at the drive's root.
-        if (appData && !appData->empty() && ctx.simEdition == SimEdition::Fsx)
-            ctx.simConfigPath = *appData + "\\Microsoft\\FSX\\FSX.cfg";
+        if (appData && !appData->empty() && edition.simConfigFile)
+            ctx.simConfigPath = *appData + "\\" + edition.dataFolder + "\\" + edition.simConfigFile;
     }
 
     if (!ctx.terrainRadiusOffered) window.HideTerrainRadiusGroup();

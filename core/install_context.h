@@ -3,12 +3,11 @@
 #include <string>
 
 #include "choices.h"
+#include "edition.h"
 #include "platform.h"
 #include "product.h"
 
 namespace zorvanta {
-
-enum class SimEdition { Unrecognised, Fsx, FsxSteam, Prepar3dV2, Prepar3dV3, Prepar3dV4 };
 
 // The edition text when config.ini, its section or its Version entry is missing: the default of
 // the read, and so also the last part of the product key's name then.
@@ -24,16 +23,6 @@ struct InstallContext {
     bool terrainRadiusOffered = true;
     bool terrainRadiusWritten = false;
 };
-
-struct EditionInfo {
-    const char* text;  // the whole Version text, compared exactly
-    SimEdition edition;
-    bool terrainRadiusOffered;
-    bool terrainRadiusWritten;
-};
-
-// Derived facts of an edition text; anything not in the table is unrecognised.
-EditionInfo EditionFromText(const std::string& editionText);
 
 // The folder of a program file, ending in exactly one backslash (a drive root keeps its own).
 std::string InstallFolderOf(const std::string& programPath);

@@ -15,22 +15,6 @@
 namespace zorvanta {
 namespace {
 
-// Where each edition keeps its library. Only the boxed FSX names its folder in a registry key
-// whose name is documented; for the others a relative area path is matched by its last names.
-struct EditionLibrary {
-    SimEdition edition;
-    const char* dataFolder;      // under the common and the roaming application data
-    const char* packagesFolder;  // under Documents, for editions that load add-on packages
-    const char* rootKey;         // HKLM, 32-bit view, value SetupPath
-};
-constexpr EditionLibrary kLibraries[] = {
-    {SimEdition::Fsx, "Microsoft\\FSX", nullptr, "\\SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0"},
-    {SimEdition::FsxSteam, "Microsoft\\FSX-SE", nullptr, nullptr},
-    {SimEdition::Prepar3dV2, "Lockheed Martin\\Prepar3D v2", nullptr, nullptr},
-    {SimEdition::Prepar3dV3, "Lockheed Martin\\Prepar3D v3", "Prepar3D v3 Files\\add-ons", nullptr},
-    {SimEdition::Prepar3dV4, "Lockheed Martin\\Prepar3D v4", "Prepar3D v4 Add-ons", nullptr},
-};
-
 // What the places read so far say about the add-on's folder.
 struct Tally {
     bool active = false;
@@ -266,7 +250,7 @@ struct ListedPackage {
     std::string title;
 };
 
-void ScanPackages(LibraryFiles& files, const EditionLibrary& library, const std::string& commonData,
+void ScanPackages(LibraryFiles& files, const Edition& library, const std::string& commonData,
                   const std::string& folder, Tally& tally) {
     std::vector<std::string> configs{commonData + "\\" + library.dataFolder + "\\add-ons.cfg"};
     const auto roaming = files.FolderOf(KnownFolder::RoamingAppData);
@@ -313,15 +297,17 @@ void ScanPackages(LibraryFiles& files, const EditionLibrary& library, const std:
     }
 }
 
-std::optional<std::string> SimulatorRoot(const EditionLibrary& library, RegistryFactory& registries) {
-    if (!library.rootKey) return std::nullopt;
+std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory& registries) {
+    if (edition.rootKeys.empty()) return std::nullopt;
     auto reg = registries.Create(KeyAccess::Read);
-    reg->SetRoot(RootKey::LocalMachine);
-    if (!reg->OpenKey(library.rootKey) || !reg->HasValue("SetupPath")) return std::nullopt;
-    try {
-        const std::string root = reg->ReadString("SetupPath");
-        if (IsAbsolutePath(root)) return root;
-    } catch (const AppError&) {
+    for (const SimulatorRootKey& key : edition.rootKeys) {
+        reg->SetRoot(key.root);
+        if (!reg->OpenKey(key.path) || !reg->HasValue(key.value)) continue;
+        try {
+            const std::string root = reg->ReadString(key.value);
+            if (IsAbsolutePath(root)) return root;
+        } catch (const AppError&) {
+        }
     }
     return std::nullopt;
 }
@@ -335,9 +321,8 @@ LibraryFinding Silent(const std::string& why) {
 }  // namespace
 
 LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, RegistryFactory& registries) {
-    const auto library = std::find_if(std::begin(kLibraries), std::end(kLibraries),
-                                      [&](const EditionLibrary& l) { return l.edition == ctx.simEdition; });
-    if (library == std::end(kLibraries)) return Silent("edition not recognised");
+    const Edition* library = &EditionOf(ctx.simEdition);
+    if (!library->dataFolder) return Silent("edition not recognised");
     if (!IsAbsolutePath(ctx.installFolder)) return Silent("add-on folder not absolute");
     const auto commonData = files.FolderOf(KnownFolder::CommonAppData);
     if (!commonData) return Silent("no common application-data folder");
