@@ -45,15 +45,14 @@ struct Text {
 };
 
 std::optional<Text> Decode(std::string_view bytes) {
-    if (const Utf16Mark* mark = Utf16MarkOf(bytes)) {
-        std::optional<std::string> utf8 = Utf8FromUtf16Bytes(bytes.substr(mark->bytes.size()), mark->order);
+    const MarkedBytes marked = ByMark(bytes);
+    if (marked.encoding == Encoding::Utf16) {
+        std::optional<std::string> utf8 = Utf8FromUtf16Bytes(marked.text, marked.order);
         if (!utf8 || utf8->find('\0') != std::string::npos) return std::nullopt;
         return Text{std::move(*utf8), false};
     }
-    const bool utf8 = bytes.starts_with(kUtf8Mark);
-    if (utf8) bytes.remove_prefix(kUtf8Mark.size());
-    if (bytes.find('\0') != std::string_view::npos) return std::nullopt;  // UTF-16 without a mark, or zeroed
-    return Text{std::string(bytes), !utf8};
+    if (marked.text.find('\0') != std::string_view::npos) return std::nullopt;  // UTF-16 without a mark, or zeroed
+    return Text{std::string(marked.text), marked.encoding == Encoding::CodePage};
 }
 
 // A path as the file gives it, compared with the folder; a code-page path outside ASCII is unsure.

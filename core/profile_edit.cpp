@@ -43,10 +43,11 @@ bool LooksLikeUtf16WithoutMark(std::string_view content) {
 
 std::optional<std::string> SetProfileValue(std::string_view content, std::string_view section,
                                            std::string_view key, std::string_view value) {
-    if (Utf16MarkOf(content)) return std::nullopt;
+    const MarkedBytes marked = ByMark(content);
+    if (marked.encoding == Encoding::Utf16) return std::nullopt;
     // NUL bytes: UTF-16 without a byte-order mark (or no text at all).
     if (content.find('\0') != std::string_view::npos) return std::nullopt;
-    const std::size_t bom = content.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+    const std::size_t bom = marked.mark.size();
     const std::vector<Line> lines = SplitLines(content, bom);
     const auto textOf = [&](const Line& l) { return content.substr(l.begin, l.textEnd - l.begin); };
 
@@ -107,13 +108,13 @@ std::optional<std::string> SetProfileValue(std::string_view content, std::string
 
 ProfileEdit EditProfileFile(std::string_view content, std::string_view section, std::string_view key,
                             std::string_view value) {
-    if (const Utf16Mark* mark = Utf16MarkOf(content)) {
-        const auto text = Utf8FromUtf16Bytes(content.substr(mark->bytes.size()), mark->order);
+    if (const MarkedBytes marked = ByMark(content); marked.encoding == Encoding::Utf16) {
+        const auto text = Utf8FromUtf16Bytes(marked.text, marked.order);
         if (!text) return {ProfileEditStatus::Damaged, {}};
         // A NUL character in UTF-16 is damage as much as in 8-bit text.
         const auto edited = SetProfileValue(*text, section, key, value);
         if (!edited) return {ProfileEditStatus::Damaged, {}};
-        return {ProfileEditStatus::Edited, std::string(mark->bytes) + Utf16Bytes(Utf16FromUtf8(*edited), mark->order)};
+        return {ProfileEditStatus::Edited, std::string(marked.mark) + Utf16Bytes(Utf16FromUtf8(*edited), marked.order)};
     }
     if (content.find('\0') != std::string_view::npos)
         return {LooksLikeUtf16WithoutMark(content) ? ProfileEditStatus::Utf16WithoutMark : ProfileEditStatus::Damaged,

@@ -7,9 +7,13 @@
 namespace zorvanta {
 
 std::u16string ProfileText(std::string_view bytes, const AnsiDecoder& ansi) {
-    if (const Utf16Mark* mark = Utf16MarkOf(bytes)) return Utf16Units(bytes.substr(mark->bytes.size()), mark->order);
-    if (bytes.starts_with(kUtf8Mark)) return Utf16FromUtf8(bytes.substr(kUtf8Mark.size()));
-    return ansi(bytes);
+    const MarkedBytes marked = ByMark(bytes);
+    switch (marked.encoding) {
+        case Encoding::Utf16: return Utf16Units(marked.text, marked.order);
+        case Encoding::Utf8: return Utf16FromUtf8(marked.text);
+        case Encoding::CodePage: break;
+    }
+    return ansi(marked.text);
 }
 
 std::optional<std::u16string> ProfileValue(std::u16string_view text, std::u16string_view section,

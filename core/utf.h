@@ -30,11 +30,23 @@ struct Utf16Mark {
 };
 inline constexpr Utf16Mark kUtf16Marks[] = {{"\xFF\xFE", ByteOrder::Little}, {"\xFE\xFF", ByteOrder::Big}};
 
-// The UTF-16 mark `bytes` begin with, or nullptr.
-constexpr const Utf16Mark* Utf16MarkOf(std::string_view bytes) {
+// A file's encoding by its mark: a UTF-16 mark (either byte order), a UTF-8 mark, or none, which
+// leaves 8-bit text of the code page for non-Unicode programs.
+enum class Encoding { CodePage, Utf8, Utf16 };
+
+struct MarkedBytes {
+    Encoding encoding = Encoding::CodePage;
+    ByteOrder order = ByteOrder::Little;  // Utf16 only
+    std::string_view mark;                // the mark's bytes, empty for CodePage
+    std::string_view text;                // the bytes after it
+};
+
+constexpr MarkedBytes ByMark(std::string_view bytes) {
     for (const Utf16Mark& mark : kUtf16Marks)
-        if (bytes.starts_with(mark.bytes)) return &mark;
-    return nullptr;
+        if (bytes.starts_with(mark.bytes))
+            return {Encoding::Utf16, mark.order, mark.bytes, bytes.substr(mark.bytes.size())};
+    if (bytes.starts_with(kUtf8Mark)) return {Encoding::Utf8, ByteOrder::Little, kUtf8Mark, bytes.substr(kUtf8Mark.size())};
+    return {Encoding::CodePage, ByteOrder::Little, {}, bytes};
 }
 
 // The code units of UTF-16 bytes in the given order; an odd last byte is left out.

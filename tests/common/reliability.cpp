@@ -208,9 +208,9 @@ namespace {
 // A file with a UTF-16 byte-order mark split into that mark and one byte per code unit (a unit
 // beyond ASCII as three), so that the line rules see its lines; other files have no mark here.
 std::pair<std::string, std::string> MarkAndUnits(const std::string& s) {
-    const Utf16Mark* mark = Utf16MarkOf(s);
-    if (!mark) return {{}, s};
-    const bool little = mark->order == ByteOrder::Little;
+    const MarkedBytes marked = ByMark(s);
+    if (marked.encoding != Encoding::Utf16) return {{}, s};
+    const bool little = marked.order == ByteOrder::Little;
     std::string units;
     for (std::size_t at = 2; at + 1 < s.size(); at += 2) {
         const char low = little ? s[at] : s[at + 1], high = little ? s[at + 1] : s[at];
@@ -223,7 +223,7 @@ std::pair<std::string, std::string> MarkAndUnits(const std::string& s) {
         }
     }
     if (s.size() % 2 != 0) units += s.back();
-    return {std::string(mark->bytes), units};
+    return {std::string(marked.mark), units};
 }
 
 std::size_t ChangedOutsideRadius(const std::string& before, const std::string& after) {

@@ -75,29 +75,36 @@ TEST(Utf, BytesThatAreNotUtf8BecomeTheReplacementCharacter) {
     for (const Case& c : cases) EXPECT_EQ(Utf16FromUtf8(c.bytes), c.utf16) << c.name;
 }
 
-// A file's UTF-16 bytes as code units in the order its mark names, and back.
-TEST(Utf, Utf16BytesInEitherOrder) {
+// A file's encoding by its mark, and UTF-16 bytes as code units in the order its mark names, and back.
+TEST(Utf, EncodingByItsMarkAndUtf16BytesInEitherOrder) {
     struct Case {
         const char* name;
         std::string bytes;
-        const Utf16Mark* mark;  // the one the bytes start with
-        std::u16string units;   // after the mark
+        Encoding encoding;
+        std::string mark;        // the bytes taken for the mark
+        std::u16string units;    // UTF-16: after the mark
     };
     const Case cases[] = {
-        {"little-endian", std::string("\xFF\xFE" "A\0\x41\x01\x3D\xD8\x00\xDE", 10), &kUtf16Marks[0],
+        {"little-endian", std::string("\xFF\xFE" "A\0\x41\x01\x3D\xD8\x00\xDE", 10), Encoding::Utf16, "\xFF\xFE",
          u"A\u0141\xD83D\xDE00"},
-        {"big-endian", std::string("\xFE\xFF\0A\x01\x41\xD8\x3D\xDE\x00", 10), &kUtf16Marks[1],
+        {"big-endian", std::string("\xFE\xFF\0A\x01\x41\xD8\x3D\xDE\x00", 10), Encoding::Utf16, "\xFE\xFF",
          u"A\u0141\xD83D\xDE00"},
-        {"mark only", "\xFF\xFE", &kUtf16Marks[0], u""},
-        {"UTF-8 mark", "\xEF\xBB\xBF" "A", nullptr, u""},
-        {"no mark", std::string("A\0", 2), nullptr, u""},
+        {"mark only", "\xFF\xFE", Encoding::Utf16, "\xFF\xFE", u""},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "A", Encoding::Utf8, "\xEF\xBB\xBF", u""},
+        {"half a UTF-8 mark", "\xEF\xBB" "A", Encoding::CodePage, "", u""},
+        {"no mark", std::string("A\0", 2), Encoding::CodePage, "", u""},
+        {"nothing", "", Encoding::CodePage, "", u""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Utf16MarkOf(c.bytes), c.mark) << c.name;
-        if (!c.mark) continue;
-        const std::string_view units = std::string_view(c.bytes).substr(2);
-        EXPECT_EQ(Utf16Units(units, c.mark->order), c.units) << c.name;
-        EXPECT_EQ(Utf16Bytes(c.units, c.mark->order), units) << c.name;
+        const MarkedBytes marked = ByMark(c.bytes);
+        EXPECT_EQ(marked.encoding, c.encoding) << c.name;
+        EXPECT_EQ(marked.mark, c.mark) << c.name;
+        EXPECT_EQ(marked.text, std::string_view(c.bytes).substr(c.mark.size())) << c.name;
+        if (c.encoding != Encoding::Utf16) continue;
+        const ByteOrder order = c.bytes[0] == '\xFF' ? ByteOrder::Little : ByteOrder::Big;
+        EXPECT_EQ(marked.order, order) << c.name;
+        EXPECT_EQ(Utf16Units(marked.text, order), c.units) << c.name;
+        EXPECT_EQ(Utf16Bytes(c.units, order), marked.text) << c.name;
     }
     EXPECT_EQ(Utf16Units(std::string_view("A\0B", 3), ByteOrder::Little), u"A") << "an odd last byte is left out";
     EXPECT_EQ(Utf16Units(std::string_view("\0AB", 3), ByteOrder::Big), u"A") << "an odd last byte is left out";
