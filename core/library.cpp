@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "errors.h"
-#include "ini.h"
+#include "ini_sections.h"
 #include "paths.h"
 #include "text_util.h"
 #include "utf.h"
@@ -96,26 +96,26 @@ bool OrderNoCase(std::string_view a, std::string_view b) {
 Sections SectionsOf(std::string_view text, std::string_view prefix) {
     Sections sections;
     std::vector<std::size_t> firstKeys;  // by section, into keys
-    bool inside = false;
-    while (!text.empty()) {
-        const ini::Parsed<char> line = ini::Parse(ini::NextLine(text).text);
-        if (line.kind == ini::LineKind::Section) {
-            inside = HasPrefix(line.name, prefix);
-            if (!inside) continue;
-            sections.list.push_back({line.name, {}, false});
+    ini::WalkSections(
+        text,
+        [&](std::string_view name) {
+            if (!HasPrefix(name, prefix)) return ini::SectionStep::Skip;
+            sections.list.push_back({name, {}, false});
             firstKeys.push_back(sections.keys.size());
-            continue;
-        }
-        if (!inside || line.kind != ini::LineKind::Key || !line.value) continue;
-        const std::string_view value = ini::Unquoted(*line.value);
-        const auto own = sections.keys.begin() + static_cast<std::ptrdiff_t>(firstKeys.back());
-        const auto earlier = std::find_if(own, sections.keys.end(),
-                                          [&](const KeyValue& kv) { return EqualsNoCase(kv.first, line.name); });
-        if (earlier == sections.keys.end())
-            sections.keys.emplace_back(line.name, value);
-        else if (earlier->second != value)
-            sections.list.back().doubtful = true;
-    }
+            return ini::SectionStep::Enter;
+        },
+        [&](const ini::Parsed<char>& line) {
+            if (!line.value) return true;
+            const std::string_view value = ini::Unquoted(*line.value);
+            const auto own = sections.keys.begin() + static_cast<std::ptrdiff_t>(firstKeys.back());
+            const auto earlier = std::find_if(own, sections.keys.end(),
+                                              [&](const KeyValue& kv) { return EqualsNoCase(kv.first, line.name); });
+            if (earlier == sections.keys.end())
+                sections.keys.emplace_back(line.name, value);
+            else if (earlier->second != value)
+                sections.list.back().doubtful = true;
+            return true;
+        });
     for (std::size_t i = 0; i < sections.list.size(); ++i) {
         const std::size_t end = i + 1 < firstKeys.size() ? firstKeys[i + 1] : sections.keys.size();
         sections.list[i].keys = std::span<const KeyValue>(sections.keys).subspan(firstKeys[i], end - firstKeys[i]);

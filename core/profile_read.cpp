@@ -1,6 +1,6 @@
 #include "profile_read.h"
 
-#include "ini.h"
+#include "ini_sections.h"
 #include "text_util.h"
 #include "utf.h"
 
@@ -20,22 +20,23 @@ std::optional<std::u16string> ProfileValue(std::u16string_view text, std::u16str
                                            std::u16string_view key) {
     section = ini::Trim(section);
     key = ini::Trim(key);
-    bool inSection = false, sectionSeen = false;
-    while (!text.empty()) {
-        const ini::Parsed line = ini::Parse(ini::NextLine(text).text);
-        if (line.kind == ini::LineKind::Section) {
+    std::optional<std::u16string> value;
+    bool sectionSeen = false;
+    ini::WalkSections(
+        text,
+        [&](std::u16string_view name) {
             // Only the first section of a name counts.
-            if (inSection) return std::nullopt;
-            inSection = !sectionSeen && EqualsNoCase(line.name, section);
-            sectionSeen = sectionSeen || inSection;
-            continue;
-        }
-        if (!inSection || line.kind != ini::LineKind::Key || !EqualsNoCase(line.name, key)) continue;
-        // The first line of the key decides, one without '=' too.
-        if (!line.value) return std::nullopt;
-        return std::u16string(ini::Unquoted(*line.value).substr(0, kMaxProfileValue));
-    }
-    return std::nullopt;
+            if (sectionSeen) return ini::SectionStep::Stop;
+            sectionSeen = EqualsNoCase(name, section);
+            return sectionSeen ? ini::SectionStep::Enter : ini::SectionStep::Skip;
+        },
+        [&](const ini::Parsed<char16_t>& line) {
+            if (!EqualsNoCase(line.name, key)) return true;
+            // The first line of the key decides, one without '=' too.
+            if (line.value) value = std::u16string(ini::Unquoted(*line.value).substr(0, kMaxProfileValue));
+            return false;
+        });
+    return value;
 }
 
 }  // namespace zorvanta
