@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "ini_sections.h"
+#include "core/library/add_on_xml.h"
 #include "paths.h"
 #include "text_util.h"
 #include "utf.h"
@@ -168,65 +169,6 @@ void ScanSceneryCfg(const Text& text, const std::string& path, const std::string
     }
 }
 
-// The text of the first <name> element in `xml`, entities resolved; nothing when absent or when
-// it holds markup or an entity this reading does not know.
-std::optional<std::string> ElementText(std::string_view xml, std::string_view name, bool& bad) {
-    const std::string open = "<" + std::string(name) + ">", close = "</" + std::string(name) + ">";
-    const std::size_t start = xml.find(open);
-    if (start == std::string_view::npos) return std::nullopt;
-    const std::size_t end = xml.find(close, start);
-    if (end == std::string_view::npos) return bad = true, std::nullopt;
-    const std::string_view raw = ini::Trim(xml.substr(start + open.size(), end - start - open.size()));
-    constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    std::string text;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '<') return bad = true, std::nullopt;
-        if (raw[i] != '&') {
-            text += raw[i];
-            continue;
-        }
-        const auto known = std::find_if(std::begin(kEntities), std::end(kEntities),
-                                        [&](const auto& e) { return raw.substr(i).starts_with(e.first); });
-        if (known == std::end(kEntities)) return bad = true, std::nullopt;
-        text += known->second;
-        i += known->first.size() - 1;
-    }
-    return text;
-}
-
-struct Package {
-    std::string name;
-    std::vector<std::string> sceneryPaths;
-};
-
-// The scenery components of an add-on.xml; nothing for a shape this reading does not know.
-std::optional<Package> ParseAddOnXml(std::string xml) {
-    for (std::size_t at; (at = xml.find("<!--")) != std::string::npos;) {
-        const std::size_t end = xml.find("-->", at + 4);
-        if (end == std::string::npos) return std::nullopt;
-        xml.erase(at, end + 3 - at);
-    }
-    if (xml.find("<![CDATA[") != std::string::npos || xml.find("<SimBase.Document") == std::string::npos)
-        return std::nullopt;
-    Package package;
-    bool bad = false;
-    package.name = ElementText(xml, "AddOn.Name", bad).value_or("");
-    const std::string open = "<AddOn.Component>", close = "</AddOn.Component>";
-    for (std::size_t at = 0; (at = xml.find(open, at)) != std::string::npos;) {
-        const std::size_t end = xml.find(close, at);
-        if (end == std::string::npos) return std::nullopt;
-        const std::string_view component = std::string_view(xml).substr(at, end - at);
-        const auto category = ElementText(component, "Category", bad);
-        const auto path = ElementText(component, "Path", bad);
-        if (category && path && EqualsNoCase(std::string_view(*category), std::string_view("Scenery")))
-            package.sceneryPaths.push_back(*path);
-        at = end;
-    }
-    if (bad || xml.find("<AddOn.Component ") != std::string::npos) return std::nullopt;
-    return package;
-}
-
 // One package's scenery components against the folder. `state` is its switch in add-ons.cfg;
 // nothing for a package only discovered in Documents, whose state the simulator asks the pilot.
 void ScanPackage(LibraryFiles& files, const std::string& packageFolder, const std::optional<std::string_view>& state,
@@ -234,7 +176,7 @@ void ScanPackage(LibraryFiles& files, const std::string& packageFolder, const st
     const std::string xmlPath = packageFolder + "\\add-on.xml";
     const Read read = ReadLibraryFile(files, xmlPath, tally);
     if (read.status != LoadStatus::Loaded) return;  // a package without add-on.xml loads nothing
-    const std::optional<Package> package = ParseAddOnXml(read.text.utf8);
+    const std::optional<AddOnPackage> package = ParseAddOnXml(read.text.utf8);
     if (!package) return tally.Unsure(xmlPath + ": not read");
     for (const std::string& path : package->sceneryPaths) {
         const PathMatch match = Match(folder, read.text, path, packageFolder);
