@@ -9,7 +9,7 @@
 #include "errors.h"
 #include "ini_sections.h"
 #include "core/library/add_on_xml.h"
-#include "paths.h"
+#include "core/library/folder_compare.h"
 #include "text_util.h"
 #include "utf.h"
 

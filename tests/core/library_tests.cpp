@@ -11,7 +11,7 @@
 #include "common/doubles.h"
 #include "common/utf16_text.h"
 #include "core/library.h"
-#include "core/paths.h"
+#include "core/library/folder_compare.h"
 #include "core/report.h"
 
 using namespace zorvanta;

@@ -1,0 +1,146 @@
+#include "core/library/folder_compare.h"
+
+#include <string>
+#include <vector>
+
+#include "core/text_util.h"
+#include "core/utf.h"
+
+namespace zorvanta {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The names point into the texts split; a library file holds a thousand paths, so nothing is copied.
+struct SplitPath {
+    std::string root;  // "c:" or "\\server\share", in ASCII lower case; empty for a relative path
+    std::vector<std::string_view> names;
+    std::size_t climbs = 0;  // ".." left over at the start of a relative path
+};
+
+template <typename Fn>
+void ForEachName(std::string_view path, Fn&& fn) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !IsSeparator(path[i])) continue;
+        if (i > start) fn(path.substr(start, i - start));
+        start = i + 1;
+    }
+}
+
+void Append(SplitPath& split, std::string_view rest) {
+    ForEachName(rest, [&](std::string_view name) {
+        if (name == ".") return;
+        if (name == "..") {
+            if (!split.names.empty())
+                split.names.pop_back();
+            else if (split.root.empty())
+                ++split.climbs;  // an absolute path stays at its root
+            return;
+        }
+        split.names.push_back(name);
+    });
+}
+
+bool StartsWithSeparated(std::string_view path, std::string_view lead) {
+    if (path.size() < lead.size()) return false;
+    for (std::size_t i = 0; i < lead.size(); ++i)
+        if (IsSeparator(lead[i]) ? !IsSeparator(path[i]) : path[i] != lead[i]) return false;
+    return true;
+}
+
+bool IsDriveAbsolute(std::string_view p) {
+    return p.size() >= 3 && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z')) && p[1] == ':' &&
+           IsSeparator(p[2]);
+}
+
+std::optional<SplitPath> SplitAbsolute(std::string_view p) {
+    // The "\\?\" or "\\?\UNC\" of a long path: the plain form it stands for.
+    bool unc = false;
+    if (StartsWithSeparated(p, "\\\\?\\UNC\\")) {
+        p.remove_prefix(8);
+        unc = true;
+    } else if (StartsWithSeparated(p, "\\\\?\\")) {
+        p.remove_prefix(4);
+    }
+    SplitPath split;
+    if (!unc && IsDriveAbsolute(p)) {
+        split.root = AsciiLowerCopy(p.substr(0, 2));
+        Append(split, p.substr(2));
+        return split;
+    }
+    if (!unc) {
+        if (!StartsWithSeparated(p, "\\\\")) return std::nullopt;
+        p.remove_prefix(2);
+    }
+    if (p.empty() || IsSeparator(p.front())) return std::nullopt;
+    std::vector<std::string_view> names;
+    ForEachName(p, [&](std::string_view name) { names.push_back(name); });
+    if (names.size() < 2 || names[0] == "." || names[0] == "?") return std::nullopt;
+    split.root = "\\\\" + AsciiLowerCopy(names[0]) + "\\" + AsciiLowerCopy(names[1]);
+    for (std::size_t i = 2; i < names.size(); ++i) Append(split, names[i]);
+    return split;
+}
+
+// One name against another: Same or Different by ASCII letters; where the only differences are
+// letters outside ASCII in both, only the file system's table could tell.
+PathMatch MatchName(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) return EqualsNoCase(a, b) ? PathMatch::Same : PathMatch::Different;
+    const std::u16string ua = Utf16FromUtf8(a), ub = Utf16FromUtf8(b);
+    if (ua.size() != ub.size()) return PathMatch::Different;
+    bool unsure = false;
+    for (std::size_t i = 0; i < ua.size(); ++i) {
+        if (AsciiLower(ua[i]) == AsciiLower(ub[i])) continue;
+        if (ua[i] < 0x80 || ub[i] < 0x80) return PathMatch::Different;
+        unsure = true;
+    }
+    return unsure ? PathMatch::Unsure : PathMatch::Same;
+}
+
+// The names of `tail` against the last names of `whole`.
+PathMatch MatchTail(const std::vector<std::string_view>& whole, const std::vector<std::string_view>& tail) {
+    if (tail.size() > whole.size()) return PathMatch::Different;
+    PathMatch result = PathMatch::Same;
+    const std::size_t offset = whole.size() - tail.size();
+    // From the last name: that is where two folders of a library differ.
+    for (std::size_t i = tail.size(); i-- > 0;) {
+        const PathMatch m = MatchName(whole[offset + i], tail[i]);
+        if (m == PathMatch::Different) return m;
+        if (m == PathMatch::Unsure) result = m;
+    }
+    return result;
+}
+
+PathMatch MatchSplit(const SplitPath& a, const SplitPath& b) {
+    if (a.root != b.root || a.names.size() != b.names.size()) {
+        // Roots are compared in ASCII lower case; a server or share name outside ASCII may still match.
+        if (a.names.size() != b.names.size() || (IsAscii(a.root) && IsAscii(b.root))) return PathMatch::Different;
+        if (MatchName(a.root, b.root) == PathMatch::Different) return PathMatch::Different;
+        return MatchTail(a.names, b.names) == PathMatch::Different ? PathMatch::Different : PathMatch::Unsure;
+    }
+    return MatchTail(a.names, b.names);
+}
+
+}  // namespace
+
+bool IsAbsolutePath(std::string_view path) { return SplitAbsolute(path).has_value(); }
+
+PathMatch MatchFolder(std::string_view folder, std::string_view entry, std::optional<std::string_view> base) {
+    const std::optional<SplitPath> target = SplitAbsolute(folder);
+    if (!target) return PathMatch::Unsure;
+    if (const std::optional<SplitPath> absolute = SplitAbsolute(entry)) return MatchSplit(*target, *absolute);
+    // Rooted on the current drive ("\name"), drive-relative ("C:name"), or nothing at all.
+    if (entry.empty() || IsSeparator(entry.front()) || (entry.size() >= 2 && entry[1] == ':')) return PathMatch::Unsure;
+    if (base) {
+        std::optional<SplitPath> resolved = SplitAbsolute(*base);
+        if (!resolved) return PathMatch::Unsure;
+        Append(*resolved, entry);
+        return MatchSplit(*target, *resolved);
+    }
+    SplitPath relative;
+    Append(relative, entry);
+    if (relative.climbs > 0 || relative.names.empty()) return PathMatch::Unsure;
+    return MatchTail(target->names, relative.names);
+}
+
+}  // namespace zorvanta
