@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "errors.h"
-#include "library.h"
+#include "library/check.h"
 #include "profile_edit.h"
 #include "text_util.h"
 

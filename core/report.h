@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "install_context.h"
-#include "library.h"
+#include "library/check.h"
 #include "platform.h"
 
 namespace zorvanta {

@@ -10,7 +10,7 @@
 
 #include "common/doubles.h"
 #include "common/utf16_text.h"
-#include "core/library.h"
+#include "core/library/check.h"
 #include "core/library/folder_compare.h"
 #include "core/report.h"
 

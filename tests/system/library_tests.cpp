@@ -12,7 +12,7 @@
 #include "common/doubles.h"
 #include "common/utf16_text.h"
 #include "core/apply.h"
-#include "core/library.h"
+#include "core/library/check.h"
 #include "platform/handles.h"
 #include "platform/win32.h"
 #include "support/installation.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "install_context.h"
-#include "platform.h"
+#include "core/install_context.h"
+#include "core/platform.h"
 
 namespace zorvanta {
 
