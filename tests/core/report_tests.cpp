@@ -61,36 +61,59 @@ TEST(SceneryReport, NamesEachUnhealthyFileInListOrder) {
     EXPECT_EQ(none.kind, MessageKind::Warning);
 }
 
-// Grouped by state with a count so that the box fits the screen; every flagged file is named
-// once, except when none of the files is there.
-TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
+// Grouped by state with a count, each group naming at most eight files in list order, so that
+// the box fits the screen.
+TEST(SceneryReport, GroupsFilesByStateNamingAtMostEightEach) {
     using Setup = std::function<void(testenv::MemoryFileSystem&)>;
     struct Case {
         const char* name;
         Setup setup;  // on a folder where every file is as chosen
-        std::vector<std::string> groups;  // the lines after the first, up to each ":" (the line without files whole)
-        std::vector<std::string> advice;  // the last lines, whole
+        std::string text;
     };
     const OptionChoices choices = Choose(true, true, false);
     const auto expected = [&](std::string_view base) { return *testenv::TableActiveAfter(base, choices); };
+    const auto remove = [](testenv::MemoryFileSystem& fs, std::vector<std::string> bases) {
+        for (const std::string& base : bases)
+            if (const auto stored = fs.Find(base + ".BGL")) fs.files.erase(*stored);
+            else if (const auto off = fs.Find(base + ".off")) fs.files.erase(*off);
+    };
+    const std::string first8 =
+        "AF2_NZWD, AF2_NZPG, AF2_AQ33, AF2_AQ34, McMurdo_IcebreakerLine, aMcMurdoPegasus_Aerial, "
+        "McMurdoPegasusRunway, McMurdoPegasusRunway_Highways";
+    const std::string head = "Some scenery files could not be switched:\n";
     const Case cases[] = {
-        {"empty folder",
-         [](auto& fs) { fs.files.clear(); },
-         {"None of the add-on's 47 scenery files is in C:\\Z\\Scenery\\: reinstall the add-on."},
-         {}},
+        {"empty folder", [](auto& fs) { fs.files.clear(); },
+         head + "None of the add-on's 47 scenery files is in C:\\Z\\Scenery\\: reinstall the add-on."},
         {"all but one missing",
          [](auto& fs) {
              fs.files.clear();
              fs.files["D10_stat.bgl"] = "x";
          },
-         {"46 files missing"}, {kReinstall}},
+         head + "46 files missing: " + first8 + " and 38 more\n" + kReinstall},
+        {"eight missing, all named",
+         [&](auto& fs) {
+             remove(fs, {"AF2_NZWD", "AF2_NZPG", "AF2_AQ33", "AF2_AQ34", "McMurdo_IcebreakerLine",
+                         "aMcMurdoPegasus_Aerial", "McMurdoPegasusRunway", "McMurdoPegasusRunway_Highways"});
+         },
+         head + "8 files missing: " + first8 + "\n" + kReinstall},
+        {"nine missing, the ninth counted",
+         [&](auto& fs) {
+             remove(fs, {"AF2_NZWD", "AF2_NZPG", "AF2_AQ33", "AF2_AQ34", "McMurdo_IcebreakerLine",
+                         "aMcMurdoPegasus_Aerial", "McMurdoPegasusRunway", "McMurdoPegasusRunway_Highways",
+                         "McMurdoPegasusRunway_Sounds"});
+         },
+         head + "9 files missing: " + first8 + " and 1 more\n" + kReinstall},
         {"every file the other way round",
          [&](auto& fs) {
              fs.files.clear();
              for (std::string_view base : testenv::TableBaseNames())
                  fs.files[std::string(base) + (expected(base) ? ".off" : ".bgl")] = "x";
          },
-         {"25 files still active", "22 files still inactive"}, {}},
+         head + "25 files still active: " + first8 +
+             " and 17 more\n"
+             "22 files still inactive: AF2_NZIR, AF2_NZTB, McMurdoIceRunway, aMcMurdoIceRunway_Aerial, "
+             "McMurdoIceRunway_Highways, McMurdoIceRunway_Sounds, Glacier_S72d5E157d5_001Season01, "
+             "Glacier_S77d5E165_001Season01 and 14 more"},
         {"every file twice",
          [](auto& fs) {
              for (std::string_view base : testenv::TableBaseNames()) {
@@ -98,7 +121,7 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
                  fs.files[std::string(base) + ".off"] = "x";
              }
          },
-         {"47 files present as both .bgl and .off"}, {kDeleteOffCopy}},
+         head + "47 files present as both .bgl and .off: " + first8 + " and 39 more\n" + kDeleteOffCopy},
         {"one of each",
          [](auto& fs) {
              fs.files.erase("AF2_NZWD.off");
@@ -106,8 +129,11 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
              fs.files.erase("D10_stat.BGL");
              fs.files["D10_stat.OFF"] = "x";
          },
-         {"1 file missing", "1 file present as both .bgl and .off", "1 file still inactive"},
-         {kReinstall, kDeleteOffCopy}},
+         head +
+             "1 file missing: AF2_NZWD\n"
+             "1 file present as both .bgl and .off: EnigmaLake\n"
+             "1 file still inactive: D10_stat\n" +
+             kReinstall + "\n" + kDeleteOffCopy},
     };
     for (const Case& c : cases) {
         testenv::MemoryFileSystem fs;
@@ -115,38 +141,9 @@ TEST(SceneryReport, GroupsFilesByStateAndNamesEachOnce) {
         for (std::string_view base : testenv::TableBaseNames())
             fs.files[std::string(base) + (expected(base) ? ".BGL" : ".off")] = "x";
         c.setup(fs);
-        const SceneryCheck check = CheckScenery(fs, fs.folder, choices);
-        const Report report = ReportOf(check);
+        const Report report = ReportOf(CheckScenery(fs, fs.folder, choices));
+        EXPECT_EQ(report.text, c.text) << c.name;
         EXPECT_EQ(report.kind, MessageKind::Warning) << c.name;
-        std::vector<std::string> lines;
-        for (std::size_t from = 0, nl = 0; nl != std::string::npos; from = nl + 1) {
-            nl = report.text.find('\n', from);
-            lines.push_back(report.text.substr(from, nl == std::string::npos ? nl : nl - from));
-        }
-        ASSERT_EQ(lines.size(), c.groups.size() + c.advice.size() + 1) << c.name << "\n" << report.text;
-        EXPECT_EQ(lines[0], "Some scenery files could not be switched:") << c.name;
-        EXPECT_EQ(std::vector<std::string>(lines.end() - c.advice.size(), lines.end()), c.advice) << c.name;
-        lines.resize(lines.size() - c.advice.size());
-        for (std::size_t i = 0; i < c.groups.size(); ++i)
-            EXPECT_EQ(lines[i + 1].rfind(c.groups[i], 0), 0u) << c.name << ": " << lines[i + 1];
-        if (c.groups[0].starts_with("None")) {
-            EXPECT_EQ(lines[1], c.groups[0]) << c.name;
-            continue;
-        }
-        std::vector<std::string> named, flagged;
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            const std::string list = lines[i].substr(lines[i].find(": ") + 2);
-            std::size_t count = 0;
-            for (std::size_t from = 0, comma = 0; comma != std::string::npos; from = comma + 2, ++count) {
-                comma = list.find(", ", from);
-                named.push_back(list.substr(from, comma == std::string::npos ? comma : comma - from));
-            }
-            EXPECT_EQ(lines[i].rfind(std::to_string(count) + (count == 1 ? " file " : " files "), 0), 0u) << lines[i];
-        }
-        for (const SceneryProblem& p : check.problems) flagged.push_back(p.baseName);
-        std::sort(named.begin(), named.end());
-        std::sort(flagged.begin(), flagged.end());
-        EXPECT_EQ(named, flagged) << c.name;
     }
 }
 
