@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/doubles.h"
+#include "common/longest_reports.h"
 #include "core/apply.h"
 #include "core/report.h"
 
@@ -181,4 +184,83 @@ TEST(SceneryReport, AFailedListingSaysTheSystemsReason) {
         EXPECT_EQ(report.text, c.text) << c.error;
         EXPECT_EQ(report.kind, MessageKind::Warning) << c.error;
     }
+}
+
+// The longest report of each edition, whole: the GUI test measures each of them on screen.
+TEST(SceneryReport, TheLongestReportOfEachEdition) {
+    const std::string scenery =
+        "Some scenery files could not be switched:\n"
+        "9 files missing: McMurdo_IcebreakerLine, aMcMurdoPegasus_Aerial, McMurdoPegasusRunway, McMurdoWilliamsRunway, "
+        "BrowningPass_Aerial, EnigmaLake_Aerial, McMurdoIceRunway, Ship_Traffic_Healy and 1 more\n"
+        "10 files present as both .bgl and .off: BrowningPass, EnigmaLake, MarioZuchelli, MarioZuchelli_stat, "
+        "McMurdoPegasusRunway_Stat, McMurdoIceRunwayLights, Progress_stat, Rothera_stat and 2 more\n"
+        "10 files still active: McMurdoPegasusRunway_Highways, McMurdoPegasusRunway_Sounds, "
+        "aMcMurdoWilliamsField_Aerial, McMurdoWilliamsRunway_Highways, McMurdoWilliamsRunway_Sounds, "
+        "Glacier_S72d5E157d5_001Season02, Glacier_S77d5E165_001Season02, McMurdoWilliamsRunway_Stat and 2 more\n"
+        "12 files still inactive: aMcMurdoIceRunway_Aerial, McMurdoIceRunway_Highways, McMurdoIceRunway_Sounds, "
+        "Glacier_S72d5E157d5_001Season01, Glacier_S77d5E165_001Season01, aMarioZuchelli_Aerial, "
+        "McMurdoIceRunway_Stat, Novolarevskaya_stat and 4 more";
+    const std::string causes =
+        "Windows refused to rename scenery files: start ZorvantaConfig.exe with \"Run as administrator\" and apply "
+        "again.\n"
+        "Scenery files are held open by another program, most likely the simulator: close it and apply again.";
+    const std::string advice = kReinstall + "\n" + kDeleteOffCopy;
+    const std::string cfg = "C:\\Users\\Administrator\\AppData\\Roaming\\Microsoft\\FSX\\FSX.cfg";
+    const auto missing = [](const std::string& looked, const std::string& folder) {
+        return "The simulator's Scenery Library does not name this add-on's folder (looked in " + looked +
+               "), so the simulator will not show its scenery: in the simulator, open Scenery Library in the World "
+               "menu, add the folder " + folder + " and switch it on.";
+    };
+    const auto p3d = [&](const std::string& v) {
+        return scenery + "\n" + causes + "\n" +
+               missing("C:\\ProgramData\\Lockheed Martin\\Prepar3D " + v +
+                           "\\scenery.cfg, C:\\ProgramData\\Lockheed Martin\\Prepar3D " + v +
+                           "\\add-ons.cfg, C:\\Users\\Christopher Johnson\\AppData\\Roaming\\Lockheed "
+                           "Martin\\Prepar3D " + v + "\\add-ons.cfg and 25 add-on.xml files",
+                       "C:\\Program Files\\Lockheed Martin\\Prepar3D " + v + "\\Addon Scenery\\Zorvanta\\") +
+               "\n" + advice;
+    };
+    const std::map<std::string, std::string> expected{
+        {"FSX, the library",
+         scenery + "\n" + causes +
+             "\nThis program runs as the user \"Administrator\", not as the user signed in to Windows, so the FSX.cfg "
+             "changed is that user's: " + cfg + "\n" +
+             missing("C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg",
+                     "C:\\Program Files (x86)\\Microsoft Games\\Microsoft Flight Simulator X\\Addon Scenery\\Zorvanta\\") +
+             "\n" + advice},
+        {"FSX, FSX.cfg not written",
+         "nach " + cfg + " kann nicht geschrieben werden.\n" + causes +
+             "\nFSX.cfg is damaged: it holds NUL bytes or broken UTF-16 text, as a crash while it was being saved can "
+             "leave; nothing in it was changed. Restore a backup of FSX.cfg, or rename it so that the simulator "
+             "writes a new one with default settings when it next starts, and apply again.\n" +
+             scenery +
+             "\nThis program runs as the user \"Administrator\", not as the user signed in to Windows, so the FSX.cfg "
+             "meant is that user's: " + cfg + "\n" + advice},
+        {"FSX Steam Edition",
+         scenery + "\n" + causes + "\n" +
+             missing("C:\\ProgramData\\Microsoft\\FSX-SE\\scenery.cfg",
+                     "C:\\Program Files (x86)\\Steam\\steamapps\\common\\FSX\\Addon Scenery\\Zorvanta\\") +
+             "\n" + advice},
+        {"Prepar3D v2",
+         scenery + "\n" + causes + "\n" +
+             missing("C:\\ProgramData\\Lockheed Martin\\Prepar3D v2\\scenery.cfg",
+                     "C:\\Program Files (x86)\\Lockheed Martin\\Prepar3D v2\\Addon Scenery\\Zorvanta\\") +
+             "\n" + advice},
+        {"Prepar3D v3, 25 packages", p3d("v3")},
+        {"Prepar3D v4, 25 packages", p3d("v4")},
+        {"an unknown edition",
+         scenery + "\n" + causes +
+             "\nThe terrain detail radius was not changed: config.ini names no edition this tool knows "
+             "(Version=\"PREPAR3D V5.x\"). Check config.ini in the add-on's folder.\n" +
+             advice},
+    };
+    std::set<std::string> seen;
+    for (const testenv::LongestReport& r : testenv::LongestReports()) {
+        seen.insert(r.name);
+        ASSERT_TRUE(expected.count(r.name)) << r.name;
+        const Report report = ReportFor(r.result, r.ctx);
+        EXPECT_EQ(report.text, expected.at(r.name)) << r.name;
+        EXPECT_EQ(report.kind, r.result.error ? MessageKind::Error : MessageKind::Warning) << r.name;
+    }
+    EXPECT_EQ(seen.size(), expected.size());
 }
