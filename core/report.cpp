@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "errors.h"
 #include "plan.h"
@@ -118,12 +119,13 @@ bool AllMissing(const SceneryCheck& check) {
                        [](const SceneryProblem& p) { return p.state == FileState::Missing; });
 }
 
-// At most this many names of one list, so that the longest report fits the screen.
+// At most this many names of one list, so that the longest report fits the screen; the
+// scenery lines share them out among their groups.
 constexpr std::size_t kNamesShown = 8;
 
 // The names up to the bound, then how many more: "A, B, C and 37 more".
-std::string NameList(const std::vector<std::string>& names) {
-    const std::size_t shown = std::min(names.size(), kNamesShown);
+std::string NameList(const std::vector<std::string>& names, std::size_t bound = kNamesShown) {
+    const std::size_t shown = std::min(names.size(), bound);
     std::string text;
     for (std::size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + names[i];
     if (names.size() > shown) text += " and " + std::to_string(names.size() - shown) + " more";
@@ -157,20 +159,27 @@ std::vector<std::string> SceneryLines(const SceneryCheck& check, const std::stri
                         folder + ": reinstall the add-on.");
         return lines;
     }
+    std::vector<std::pair<FileState, std::vector<std::string>>> groups;
     for (FileState state : {FileState::Missing, FileState::Both, FileState::StillActive, FileState::StillInactive}) {
         std::vector<std::string> names;
         for (const SceneryProblem& p : check.problems)
             if (p.state == state) names.push_back(p.baseName);
-        if (!names.empty())
-            lines.push_back(std::to_string(names.size()) + (names.size() == 1 ? " file " : " files ") +
-                            StateText(state) + ": " + NameList(names));
+        if (!names.empty()) groups.emplace_back(state, std::move(names));
     }
+    for (const auto& [state, names] : groups)
+        lines.push_back(std::to_string(names.size()) + (names.size() == 1 ? " file " : " files ") + StateText(state) +
+                        ": " + NameList(names, kNamesShown / groups.size()));
     return lines;
 }
 
-// The library files by name, the packages' add-on.xml files counted.
+// The library files by name, each name once, the packages' add-on.xml files counted.
 std::string LookedIn(const LibraryFinding& finding) {
-    std::string text = NameList(finding.looked);
+    std::vector<std::string> names;
+    for (const std::string& path : finding.looked) {
+        const std::string name = path.substr(path.find_last_of('\\') + 1);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::string text = NameList(names);
     if (finding.packagesRead)
         text += " and " + std::to_string(finding.packagesRead) +
                 (finding.packagesRead == 1 ? " add-on.xml file" : " add-on.xml files");

@@ -64,9 +64,10 @@ TEST(SceneryReport, NamesEachUnhealthyFileInListOrder) {
     EXPECT_EQ(none.kind, MessageKind::Warning);
 }
 
-// Grouped by state with a count, each group naming at most eight files in list order, so that
-// the box fits the screen.
-TEST(SceneryReport, GroupsFilesByStateNamingAtMostEightEach) {
+// Grouped by state with a count, naming at most eight files in list order, shared out among
+// the groups (eight for one, four each for two, two each for three or four), so that the box
+// fits the screen.
+TEST(SceneryReport, GroupsFilesByStateNamingAtMostEightInAll) {
     using Setup = std::function<void(testenv::MemoryFileSystem&)>;
     struct Case {
         const char* name;
@@ -112,11 +113,22 @@ TEST(SceneryReport, GroupsFilesByStateNamingAtMostEightEach) {
              for (std::string_view base : testenv::TableBaseNames())
                  fs.files[std::string(base) + (expected(base) ? ".off" : ".bgl")] = "x";
          },
-         head + "25 files still active: " + first8 +
-             " and 17 more\n"
-             "22 files still inactive: AF2_NZIR, AF2_NZTB, McMurdoIceRunway, aMcMurdoIceRunway_Aerial, "
-             "McMurdoIceRunway_Highways, McMurdoIceRunway_Sounds, Glacier_S72d5E157d5_001Season01, "
-             "Glacier_S77d5E165_001Season01 and 14 more"},
+         head +
+             "25 files still active: AF2_NZWD, AF2_NZPG, AF2_AQ33, AF2_AQ34 and 21 more\n"
+             "22 files still inactive: AF2_NZIR, AF2_NZTB, McMurdoIceRunway, aMcMurdoIceRunway_Aerial and 18 more"},
+        {"three groups, two names each",
+         [&](auto& fs) {
+             remove(fs, {"AF2_NZWD", "AF2_NZPG", "AF2_AQ33"});
+             fs.files["BrowningPass.bgl"] = "x";
+             fs.files["EnigmaLake.bgl"] = "x";
+             fs.files.erase("D10_stat.BGL");
+             fs.files["D10_stat.OFF"] = "x";
+         },
+         head +
+             "3 files missing: AF2_NZWD, AF2_NZPG and 1 more\n"
+             "2 files present as both .bgl and .off: BrowningPass, EnigmaLake\n"
+             "1 file still inactive: D10_stat\n" +
+             kReinstall + "\n" + kDeleteOffCopy},
         {"every file twice",
          [](auto& fs) {
              for (std::string_view base : testenv::TableBaseNames()) {
@@ -190,16 +202,10 @@ TEST(SceneryReport, AFailedListingSaysTheSystemsReason) {
 TEST(SceneryReport, TheLongestReportOfEachEdition) {
     const std::string scenery =
         "Some scenery files could not be switched:\n"
-        "9 files missing: McMurdo_IcebreakerLine, aMcMurdoPegasus_Aerial, McMurdoPegasusRunway, McMurdoWilliamsRunway, "
-        "BrowningPass_Aerial, EnigmaLake_Aerial, McMurdoIceRunway, Ship_Traffic_Healy and 1 more\n"
-        "10 files present as both .bgl and .off: BrowningPass, EnigmaLake, MarioZuchelli, MarioZuchelli_stat, "
-        "McMurdoPegasusRunway_Stat, McMurdoIceRunwayLights, Progress_stat, Rothera_stat and 2 more\n"
-        "10 files still active: McMurdoPegasusRunway_Highways, McMurdoPegasusRunway_Sounds, "
-        "aMcMurdoWilliamsField_Aerial, McMurdoWilliamsRunway_Highways, McMurdoWilliamsRunway_Sounds, "
-        "Glacier_S72d5E157d5_001Season02, Glacier_S77d5E165_001Season02, McMurdoWilliamsRunway_Stat and 2 more\n"
-        "12 files still inactive: aMcMurdoIceRunway_Aerial, McMurdoIceRunway_Highways, McMurdoIceRunway_Sounds, "
-        "Glacier_S72d5E157d5_001Season01, Glacier_S77d5E165_001Season01, aMarioZuchelli_Aerial, "
-        "McMurdoIceRunway_Stat, Novolarevskaya_stat and 4 more";
+        "9 files missing: McMurdo_IcebreakerLine, aMcMurdoPegasus_Aerial and 7 more\n"
+        "10 files present as both .bgl and .off: BrowningPass, EnigmaLake and 8 more\n"
+        "10 files still active: McMurdoPegasusRunway_Highways, McMurdoPegasusRunway_Sounds and 8 more\n"
+        "12 files still inactive: aMcMurdoIceRunway_Aerial, McMurdoIceRunway_Highways and 10 more";
     const std::string causes =
         "Windows refused to rename scenery files: start ZorvantaConfig.exe with \"Run as administrator\" and apply "
         "again.\n"
@@ -213,10 +219,7 @@ TEST(SceneryReport, TheLongestReportOfEachEdition) {
     };
     const auto p3d = [&](const std::string& v) {
         return scenery + "\n" + causes + "\n" +
-               missing("C:\\ProgramData\\Lockheed Martin\\Prepar3D " + v +
-                           "\\scenery.cfg, C:\\ProgramData\\Lockheed Martin\\Prepar3D " + v +
-                           "\\add-ons.cfg, C:\\Users\\Christopher Johnson\\AppData\\Roaming\\Lockheed "
-                           "Martin\\Prepar3D " + v + "\\add-ons.cfg and 25 add-on.xml files",
+               missing("scenery.cfg, add-ons.cfg and 25 add-on.xml files",
                        "C:\\Program Files\\Lockheed Martin\\Prepar3D " + v + "\\Addon Scenery\\Zorvanta\\") +
                "\n" + advice;
     };
@@ -225,7 +228,7 @@ TEST(SceneryReport, TheLongestReportOfEachEdition) {
          scenery + "\n" + causes +
              "\nThis program runs as the user \"Administrator\", not as the user signed in to Windows, so the FSX.cfg "
              "changed is that user's: " + cfg + "\n" +
-             missing("C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg",
+             missing("scenery.cfg",
                      "C:\\Program Files (x86)\\Microsoft Games\\Microsoft Flight Simulator X\\Addon Scenery\\Zorvanta\\") +
              "\n" + advice},
         {"FSX, FSX.cfg not written",
@@ -238,12 +241,12 @@ TEST(SceneryReport, TheLongestReportOfEachEdition) {
              "meant is that user's: " + cfg + "\n" + advice},
         {"FSX Steam Edition",
          scenery + "\n" + causes + "\n" +
-             missing("C:\\ProgramData\\Microsoft\\FSX-SE\\scenery.cfg",
+             missing("scenery.cfg",
                      "C:\\Program Files (x86)\\Steam\\steamapps\\common\\FSX\\Addon Scenery\\Zorvanta\\") +
              "\n" + advice},
         {"Prepar3D v2",
          scenery + "\n" + causes + "\n" +
-             missing("C:\\ProgramData\\Lockheed Martin\\Prepar3D v2\\scenery.cfg",
+             missing("scenery.cfg",
                      "C:\\Program Files (x86)\\Lockheed Martin\\Prepar3D v2\\Addon Scenery\\Zorvanta\\") +
              "\n" + advice},
         {"Prepar3D v3, 25 packages", p3d("v3")},

@@ -8,13 +8,16 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/control_ids.h"
+#include "common/longest_reports.h"
 #include "common/net_effect_table.h"
 #include "driver.h"
 #include "platform/wide.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -92,6 +95,54 @@ TEST(Report, GroupedSceneryReportStaysWellInsideA768PixelScreen) {
         EXPECT_LE(r.right - r.left, 1024) << contents.text;
         PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
         EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+    }
+}
+
+// A visible message box of this process, or nothing.
+HWND OwnMessageBox() {
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } search{GetCurrentProcessId(), nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            Search& s = *reinterpret_cast<Search*>(param);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            char cls[16] = {};
+            GetClassNameA(w, cls, sizeof cls);
+            if (pid != s.pid || std::string(cls) != "#32770" || !IsWindowVisible(w)) return TRUE;
+            s.found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The longest report of each edition, shown by the program's own message-box adapter in this
+// process: the box's height is Wine's, for texts that an apply under Wine cannot all produce
+// (another account, a refused and a held-open rename at once).
+TEST(Report, TheLongestReportOfEachEditionStaysWellInsideA768PixelScreen) {
+    gui::MouseMove(0, 0);
+    for (const testenv::LongestReport& r : testenv::LongestReports()) {
+        SCOPED_TRACE(r.name);
+        const zorvanta::Report report = zorvanta::ReportFor(r.result, r.ctx);
+        zorvanta::win32::Win32Messages messages;
+        std::thread shown([&] { messages.Show(report.text, report.kind); });
+        HWND box = nullptr;
+        gui::WaitUntil([&] { return (box = OwnMessageBox()) != nullptr; });
+        if (!box) {
+            shown.detach();  // no box to close: its thread cannot be waited for
+            FAIL() << "no box shown";
+        }
+        RECT rect{};
+        GetWindowRect(box, &rect);
+        std::cout << "[ box      ] " << r.name << ": " << rect.right - rect.left << " x " << rect.bottom - rect.top
+                  << " px\n";
+        EXPECT_LE(rect.bottom - rect.top, kHighest) << report.text;
+        EXPECT_LE(rect.right - rect.left, 1024) << report.text;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        shown.join();
     }
 }
 

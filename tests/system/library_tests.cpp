@@ -105,10 +105,8 @@ TEST(LibraryAreas, EachEditionsFileInTheCommonFolderAndTheReportsFullText) {
             rig.Apply();
             EXPECT_EQ(rig.Shown(), std::string(kApplied) +
                                        "the simulator's Scenery Library does not name this add-on's folder (looked "
-                                       "in " +
-                                       c.file +
-                                       "), so the simulator will not show its scenery: in the simulator, open Scenery "
-                                       "Library in the World menu, add the folder " +
+                                       "in scenery.cfg), so the simulator will not show its scenery: in the "
+                                       "simulator, open Scenery Library in the World menu, add the folder " +
                                        rig.inst.folder() + " and switch it on.")
                 << c.edition;
 
