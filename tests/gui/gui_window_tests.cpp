@@ -10,6 +10,7 @@
 #include "app/control_ids.h"
 #include "common/box_texts.h"
 #include "common/design_table.h"
+#include "common/stored_text_table.h"
 #include "driver.h"
 
 namespace {
@@ -356,66 +357,28 @@ TEST(TabOrder, WithoutTheLodGroupTabGoesFromSeasonToLights) {
 
 // ---- Start-up state ---------------------------------------------------------------------------
 
-struct StoredCase {
-    const char* name;
-    std::vector<gui::RegValue> values;
-    bool keyPresent;
-    OptionChoices expected;
-};
-
+// The stored-text rule's table is core's (show_step_tests); here through the started window.
 TEST(StartUp, LoadsOnlyExactStoredTexts) {
     // An edition text of its own, so that the key is this test's.
     const std::string edition = "GUI test edition";
-    const StoredCase cases[] = {
-        {"key absent", {}, false, kDefaults},
-        {"exact texts",
-         {{"Season", REG_SZ, "late"}, {"Static", REG_SZ, "false"}, {"Lights", REG_SZ, "true"}, {"LOD85", REG_SZ, "true"}},
-         true,
-         gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
-        {"exact texts of the defaults",
-         {{"Season", REG_SZ, "early"},
-          {"Static", REG_SZ, "true"},
-          {"Lights", REG_SZ, "false"},
-          {"LOD85", REG_SZ, "false"}},
-         true,
-         kDefaults},
-        {"other letter case",
-         {{"Season", REG_SZ, "Late"}, {"Static", REG_SZ, "FALSE"}, {"Lights", REG_SZ, "True"}, {"LOD85", REG_SZ, "TRUE"}},
-         true,
-         kDefaults},
-        {"padded",
-         {{"Season", REG_SZ, " late"},
-          {"Static", REG_SZ, "false "},
-          {"Lights", REG_SZ, "true\t"},
-          {"LOD85", REG_SZ, " true"}},
-         true,
-         kDefaults},
-        {"empty and other words",
-         {{"Season", REG_SZ, ""}, {"Static", REG_SZ, "no"}, {"Lights", REG_SZ, "1"}, {"LOD85", REG_SZ, "8.5"}},
-         true,
-         kDefaults},
-        {"expandable strings",
-         {{"Season", REG_EXPAND_SZ, "late"},
-          {"Static", REG_EXPAND_SZ, "false"},
-          {"Lights", REG_EXPAND_SZ, "true"},
-          {"LOD85", REG_EXPAND_SZ, "true"}},
-         true,
-         gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
-    };
     gui::MouseMove(0, 0);
     Installation install(edition);
-    for (const StoredCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const testenv::StoredTextRow& row : testenv::StoredTextTable()) {
+        SCOPED_TRACE(row.name);
+        const DWORD type = row.kind == testenv::StoredKind::ExpandableText ? REG_EXPAND_SZ : REG_SZ;
+        std::vector<gui::RegValue> values;
+        for (std::size_t i = 0; i < row.texts.size(); ++i)
+            if (row.texts[i]) values.push_back({testenv::kStoredValueNames[i], type, row.texts[i]});
         std::optional<ProductKey> key;
-        if (c.keyPresent) key.emplace(edition, c.values);
+        if (row.keyPresent) key.emplace(edition, values);
         else gui::DeleteProductKey(edition);
         App app(install.Program());
         ASSERT_TRUE(app.Main()) << "the main window did not appear";
         EXPECT_FALSE(app.HasMessageBox());
-        EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(c.expected));
+        EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(row.expected));
         ExpectBlankExplanation(app);
         // The load never rewrites what is stored.
-        for (const auto& v : c.values) {
+        for (const auto& v : values) {
             const auto now = gui::ReadProductValue(edition, v.name);
             ASSERT_TRUE(now);
             EXPECT_EQ(now->data, v.data);
