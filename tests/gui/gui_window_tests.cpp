@@ -2,6 +2,7 @@
 // order, apply, closing and dragging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -166,7 +167,7 @@ TEST_F(StartedWindow, IsABorderlessFixedWindowCentredOnTheScreenWithTheTitle) {
     EXPECT_TRUE(IsWindowEnabled(main));
 }
 
-// The preview panels and what they hold are checked once shown, at the end of this suite.
+// The preview panels and what they hold are checked once shown, by a start of their own.
 TEST_F(StartedWindow, ControlsMatchTheLayoutTable) {
     App& app = *app_;
     for (const Control& row : kControls) {
@@ -176,11 +177,6 @@ TEST_F(StartedWindow, ControlsMatchTheLayoutTable) {
         }
         ExpectAsDesigned(app, row, row.visible);
     }
-}
-
-TEST_F(StartedWindow, NeitherPanelsNorTheMemoAreTabStops) {
-    for (int id : kPanelIds) EXPECT_EQ(app_->Style(id) & WS_TABSTOP, 0) << "panel " << id;
-    EXPECT_FALSE(app_->Enabled(IDC_LABEL_MSG));
 }
 
 TEST_F(StartedWindow, ShowsTheFolderTheStoredChoicesAndNoExplanation) {
@@ -254,11 +250,24 @@ TEST_F(StartedWindow, ClosePictureShowsItsToolTip) {
     EXPECT_TRUE(app_->Running());
 }
 
+// A start of its own for a test that leaves the window otherwise than it found it: the FSX
+// installation with the non-default choices stored, the pointer away from the window.
+struct PointerAway {
+    PointerAway() { gui::MouseMove(0, 0); }
+};
+struct StartOfItsOwn : PointerAway {  // the pointer moves before the program starts
+    Installation install{"FSX"};
+    ProductKey key{"FSX", kNonDefaults};
+    App app{install.Program()};
+};
+
 // Each preview panel, made when it first shows, with its pictures and captions as the design
-// has them. Shown by right-button presses, which change no choice. Last of this suite: it
-// leaves a preview shown.
-TEST_F(StartedWindow, PreviewPanelsMatchTheLayoutTableOnceShown) {
-    App& app = *app_;
+// has them. Shown by right-button presses, which change no choice. A start of its own: it leaves
+// a preview shown, which the started window's checks must not see.
+TEST(PreviewPanels, MatchTheLayoutTableOnceShown) {
+    StartOfItsOwn start;
+    App& app = start.app;
+    ASSERT_TRUE(app.Main()) << "the main window did not appear";
     const std::string choices = gui::Describe(app.Choices());
     const struct {
         int panel;
@@ -283,10 +292,8 @@ TEST_F(StartedWindow, PreviewPanelsMatchTheLayoutTableOnceShown) {
 
 // A start of its own: the focus it moves is nobody else's starting point.
 TEST(TabOrder, StartsOnCloseAndVisitsEachGroupsCheckedRadioEscapeDoesNothing) {
-    gui::MouseMove(0, 0);
-    Installation install("FSX");
-    ProductKey key("FSX", kNonDefaults);
-    App app(install.Program());
+    StartOfItsOwn start;
+    App& app = start.app;
     ASSERT_TRUE(app.Main()) << "the main window did not appear";
     const int order[] = {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON,
                          IDC_RADIO_STATIC_DEACTIVATED, IDC_BITBTN2};
@@ -304,6 +311,34 @@ TEST(TabOrder, StartsOnCloseAndVisitsEachGroupsCheckedRadioEscapeDoesNothing) {
     EXPECT_TRUE(app.Running());
     EXPECT_FALSE(app.HasMessageBox());
     EXPECT_EQ(app.Focus(), app.Control(IDC_BUTTON1)) << "Escape moved the focus off the Close button";
+}
+
+// A start of its own with every preview panel made (a panel not made yet has no style to check):
+// none is a tab stop, nor the explanation box, and a round of Tab visits the six tab stops only.
+TEST(TabOrder, NeitherPanelsNorTheMemoAreTabStops) {
+    StartOfItsOwn start;
+    App& app = start.app;
+    ASSERT_TRUE(app.Main()) << "the main window did not appear";
+    // Right-button presses show each panel and change no choice.
+    for (Radio r : {Radio::SeasonEarly, Radio::SeasonLate, Radio::LightsOn, Radio::Lod85, Radio::StaticActivated})
+        app.PostPress(gui::RadioId(r), 3);
+    for (int id : kPanelIds) {
+        ASSERT_TRUE(app.Control(id)) << "panel " << id << " was not made";
+        EXPECT_EQ(app.Style(id) & WS_TABSTOP, 0) << "panel " << id;
+    }
+    EXPECT_FALSE(app.Enabled(IDC_LABEL_MSG));
+    std::vector<int> visited;
+    for (int i = 0; i < 6; ++i) {
+        const HWND before = app.Focus();
+        ASSERT_TRUE(gui::Key("Tab"));
+        ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() != before; }, 2000)) << "Tab " << i << " moved nothing";
+        visited.push_back(GetDlgCtrlID(app.Focus()));
+    }
+    std::sort(visited.begin(), visited.end());
+    std::vector<int> stops = {IDC_BITBTN2, IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON,
+                              IDC_RADIO_STATIC_DEACTIVATED};
+    std::sort(stops.begin(), stops.end());
+    EXPECT_EQ(visited, stops);
 }
 
 // Neither push button is a default button: Enter presses the focused one, and nothing else.
