@@ -1,14 +1,16 @@
-// Start-up time and peak working set of the program against the minimal window program, and
-// the floor: the program's resources and background picture without its controls.
-// Usage: startup_bench <program.exe> <baseline.exe> <floor.exe> <runs> <figures file>
+// Start-up time and peak working set of the program against the minimal window program, the
+// floor (the program's resources and background picture without its controls) and the controls
+// floor (the floor with the design's visible controls made plainly).
+// Usage: startup_bench <program.exe> <baseline.exe> <floor.exe> <controls.exe> <runs> <figures file>
 // Each run starts a program, waits until its main window is visible and its thread idle,
-// and ends it. The three take turns, and which goes first rotates too, so that drift of the
+// and ends it. The four take turns, and which goes first rotates too, so that drift of the
 // machine falls on all alike.
 #include <windows.h>
 #include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "bench_support.h"
@@ -98,12 +100,13 @@ std::string CopyInto(const std::string& source, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: startup_bench <program.exe> <baseline.exe> <floor.exe> <runs> <figures file>\n");
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: startup_bench <program.exe> <baseline.exe> <floor.exe> <controls.exe> <runs> "
+                             "<figures file>\n");
         return 2;
     }
-    const int runs = std::atoi(argv[4]);
-    const std::string figures = argv[5];
+    const int runs = std::atoi(argv[5]);
+    const std::string figures = argv[6];
     CreateDirectoryA("C:\\zvbench", nullptr);
     // The program finds its installation beside itself, so it does its full start-up work.
     const std::string demo = "C:\\zvbench\\startup\\";
@@ -111,17 +114,22 @@ int main(int argc, char** argv) {
     Subject program{CopyInto(argv[1], demo), "TForm1", {}, {}};
     Subject baseline{CopyInto(argv[2], "C:\\zvbench\\baseline\\"), "BaselineWindow", {}, {}};
     Subject floor{CopyInto(argv[3], "C:\\zvbench\\floor\\"), "FloorWindow", {}, {}};
+    Subject controls{CopyInto(argv[4], "C:\\zvbench\\controls\\"), "ControlsWindow", {}, {}};
 
     // Loads the programs' files into the caches once, unmeasured.
-    Subject* subjects[] = {&program, &baseline, &floor};
+    Subject* subjects[] = {&program, &baseline, &floor, &controls};
+    constexpr int kSubjects = static_cast<int>(std::size(subjects));
     for (Subject* s : subjects) StartOnce(*s, false);
     for (int i = 0; i < runs; ++i)
-        for (int k = 0; k < 3; ++k) StartOnce(*subjects[(i + k) % 3], true);
-    bench::AppendFigure(figures, "startup", "ms", program.startMs, baseline.startMs);
+        for (int k = 0; k < kSubjects; ++k) StartOnce(*subjects[(i + k) % kSubjects], true);
+    bench::AppendFigure(figures, "startup", "ms", program.startMs, controls.startMs);
+    bench::AppendFigure(figures, "startup_empty", "ms", program.startMs, baseline.startMs);
     bench::AppendFigure(figures, "startup_floor", "ms", program.startMs, floor.startMs);
+    bench::AppendFigure(figures, "controls_floor", "ms", controls.startMs, floor.startMs);
     bench::AppendFigure(figures, "floor", "ms", floor.startMs, baseline.startMs);
     bench::AppendFigure(figures, "peak_memory", "MiB", program.peakMiB, baseline.peakMiB);
-    std::printf("startup: program %.1f ms, floor %.1f ms, baseline %.1f ms\n", bench::Median(program.startMs),
-                bench::Median(floor.startMs), bench::Median(baseline.startMs));
+    std::printf("startup: program %.1f ms, controls floor %.1f ms, floor %.1f ms, baseline %.1f ms\n",
+                bench::Median(program.startMs), bench::Median(controls.startMs), bench::Median(floor.startMs),
+                bench::Median(baseline.startMs));
     return 0;
 }

@@ -51,6 +51,11 @@ inline const std::vector<ConfigIniRow>& ConfigIniTable() {
         {"blanks inside quotes kept", "[General]\r\nVersion=\" FSX \"\r\n", " FSX "},
         {"unmatched quotes kept", "[General]\r\nVersion=\"FSX'\r\n", "\"FSX'"},
         {"one quote alone kept", "[General]\r\nVersion=\"\r\n", "\""},
+        {"quotes around nothing: empty", "[General]\r\nVersion=\"\"\r\n", ""},
+        {"single quotes around nothing: empty", "[General]\r\nVersion=''\r\n", ""},
+        // 3,000 V in quotes: the read's limit is 2,047 characters.
+        {"a quoted value past the limit: quotes off, then cut",
+         "[General]\r\nVersion=\"" + std::string(3000, 'V') + "\"\r\n", std::string(2047, 'V')},
         {"equals sign in the value", "[General]\r\nVersion=a=b\r\n", "a=b"},
         {"a comment line is no key", "[General]\r\n;Version=FSX\r\nVersion=PREPAR3D V3.x\r\n", "PREPAR3D V3.x"},
         {"a comment line alone", "[General]\r\n;Version=FSX\r\n", std::nullopt},

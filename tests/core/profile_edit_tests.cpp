@@ -121,6 +121,10 @@ TEST(ProfileEdit, FindsTheLinesTheReadFinds) {
         {"ending in a lone CR, value replaced", "[TERRAIN]\r\nLOD_RADIUS=4.5\r", "[TERRAIN]\r\nLOD_RADIUS=8.500000\r"},
         {"ending in a lone CR, key added with the first line's ending", "[TERRAIN]\r\nMESH=1\r",
          "[TERRAIN]\r\nMESH=1\rLOD_RADIUS=8.500000\r\n"},
+        {"ending in a lone CR, section appended right after it", "[A]\r\nx=1\r",
+         "[A]\r\nx=1\r[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"},
+        {"CR-only, ending in one, section appended right after it", "[A]\rx=1\r",
+         "[A]\rx=1\r[TERRAIN]\rLOD_RADIUS=8.500000\r"},
     };
     for (const ProfileCase& c : cases) ExpectEdits(c);
 }

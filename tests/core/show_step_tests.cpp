@@ -7,6 +7,7 @@
 
 #include "common/box_texts.h"
 #include "common/doubles.h"
+#include "common/stored_text_table.h"
 #include "core/install_context.h"
 
 using namespace zorvanta;
@@ -102,6 +103,27 @@ TEST(ShowStep, EditionDecidesTheLodGroupAndTheFsxCfgPath) {
         for (Radio r : {Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff, Radio::Lod85}) loaded.Check(r);
         EXPECT_EQ(window.choices, loaded);
         EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
+// The stored-text rule on the shared table: a value checks a button only as that button's whole
+// word in its letter case; start-up never writes what it read.
+TEST(ShowStep, LoadsOnlyExactStoredTexts) {
+    const std::string key = "HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\";
+    for (const testenv::StoredTextRow& row : testenv::StoredTextTable()) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> log;
+        FakeRegistries registries(log);
+        if (!row.keyPresent) registries.keys.erase(key);
+        for (std::size_t i = 0; i < row.texts.size(); ++i)
+            if (row.texts[i]) registries.values[key + ":" + testenv::kStoredValueNames[i]] = row.texts[i];
+        FakeProfile profile(log, "FSX");
+        testenv::RecordingMessages messages;
+        testenv::RecordingWindow window;
+        RunShowStep("C:\\Z\\ZorvantaConfig.exe", profile, registries, messages, window);
+        EXPECT_EQ(window.choices, row.expected);
+        EXPECT_TRUE(messages.shown.empty());
+        for (const std::string& entry : log) EXPECT_NE(entry.rfind("write", 0), 0u) << entry;
     }
 }
 

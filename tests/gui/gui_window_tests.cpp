@@ -2,6 +2,7 @@
 // order, apply, closing and dragging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/control_ids.h"
 #include "common/box_texts.h"
 #include "common/design_table.h"
+#include "common/stored_text_table.h"
 #include "driver.h"
 
 namespace {
@@ -165,7 +167,7 @@ TEST_F(StartedWindow, IsABorderlessFixedWindowCentredOnTheScreenWithTheTitle) {
     EXPECT_TRUE(IsWindowEnabled(main));
 }
 
-// The preview panels and what they hold are checked once shown, at the end of this suite.
+// The preview panels and what they hold are checked once shown, by a start of their own.
 TEST_F(StartedWindow, ControlsMatchTheLayoutTable) {
     App& app = *app_;
     for (const Control& row : kControls) {
@@ -175,11 +177,6 @@ TEST_F(StartedWindow, ControlsMatchTheLayoutTable) {
         }
         ExpectAsDesigned(app, row, row.visible);
     }
-}
-
-TEST_F(StartedWindow, NeitherPanelsNorTheMemoAreTabStops) {
-    for (int id : kPanelIds) EXPECT_EQ(app_->Style(id) & WS_TABSTOP, 0) << "panel " << id;
-    EXPECT_FALSE(app_->Enabled(IDC_LABEL_MSG));
 }
 
 TEST_F(StartedWindow, ShowsTheFolderTheStoredChoicesAndNoExplanation) {
@@ -253,11 +250,24 @@ TEST_F(StartedWindow, ClosePictureShowsItsToolTip) {
     EXPECT_TRUE(app_->Running());
 }
 
+// A start of its own for a test that leaves the window otherwise than it found it: the FSX
+// installation with the non-default choices stored, the pointer away from the window.
+struct PointerAway {
+    PointerAway() { gui::MouseMove(0, 0); }
+};
+struct StartOfItsOwn : PointerAway {  // the pointer moves before the program starts
+    Installation install{"FSX"};
+    ProductKey key{"FSX", kNonDefaults};
+    App app{install.Program()};
+};
+
 // Each preview panel, made when it first shows, with its pictures and captions as the design
-// has them. Shown by right-button presses, which change no choice. Last of this suite: it
-// leaves a preview shown.
-TEST_F(StartedWindow, PreviewPanelsMatchTheLayoutTableOnceShown) {
-    App& app = *app_;
+// has them. Shown by right-button presses, which change no choice. A start of its own: it leaves
+// a preview shown, which the started window's checks must not see.
+TEST(PreviewPanels, MatchTheLayoutTableOnceShown) {
+    StartOfItsOwn start;
+    App& app = start.app;
+    ASSERT_TRUE(app.Main()) << "the main window did not appear";
     const std::string choices = gui::Describe(app.Choices());
     const struct {
         int panel;
@@ -282,10 +292,8 @@ TEST_F(StartedWindow, PreviewPanelsMatchTheLayoutTableOnceShown) {
 
 // A start of its own: the focus it moves is nobody else's starting point.
 TEST(TabOrder, StartsOnCloseAndVisitsEachGroupsCheckedRadioEscapeDoesNothing) {
-    gui::MouseMove(0, 0);
-    Installation install("FSX");
-    ProductKey key("FSX", kNonDefaults);
-    App app(install.Program());
+    StartOfItsOwn start;
+    App& app = start.app;
     ASSERT_TRUE(app.Main()) << "the main window did not appear";
     const int order[] = {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON,
                          IDC_RADIO_STATIC_DEACTIVATED, IDC_BITBTN2};
@@ -303,6 +311,34 @@ TEST(TabOrder, StartsOnCloseAndVisitsEachGroupsCheckedRadioEscapeDoesNothing) {
     EXPECT_TRUE(app.Running());
     EXPECT_FALSE(app.HasMessageBox());
     EXPECT_EQ(app.Focus(), app.Control(IDC_BUTTON1)) << "Escape moved the focus off the Close button";
+}
+
+// A start of its own with every preview panel made (a panel not made yet has no style to check):
+// none is a tab stop, nor the explanation box, and a round of Tab visits the six tab stops only.
+TEST(TabOrder, NeitherPanelsNorTheMemoAreTabStops) {
+    StartOfItsOwn start;
+    App& app = start.app;
+    ASSERT_TRUE(app.Main()) << "the main window did not appear";
+    // Right-button presses show each panel and change no choice.
+    for (Radio r : {Radio::SeasonEarly, Radio::SeasonLate, Radio::LightsOn, Radio::Lod85, Radio::StaticActivated})
+        app.PostPress(gui::RadioId(r), 3);
+    for (int id : kPanelIds) {
+        ASSERT_TRUE(app.Control(id)) << "panel " << id << " was not made";
+        EXPECT_EQ(app.Style(id) & WS_TABSTOP, 0) << "panel " << id;
+    }
+    EXPECT_FALSE(app.Enabled(IDC_LABEL_MSG));
+    std::vector<int> visited;
+    for (int i = 0; i < 6; ++i) {
+        const HWND before = app.Focus();
+        ASSERT_TRUE(gui::Key("Tab"));
+        ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() != before; }, 2000)) << "Tab " << i << " moved nothing";
+        visited.push_back(GetDlgCtrlID(app.Focus()));
+    }
+    std::sort(visited.begin(), visited.end());
+    std::vector<int> stops = {IDC_BITBTN2, IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON,
+                              IDC_RADIO_STATIC_DEACTIVATED};
+    std::sort(stops.begin(), stops.end());
+    EXPECT_EQ(visited, stops);
 }
 
 // Neither push button is a default button: Enter presses the focused one, and nothing else.
@@ -356,66 +392,28 @@ TEST(TabOrder, WithoutTheLodGroupTabGoesFromSeasonToLights) {
 
 // ---- Start-up state ---------------------------------------------------------------------------
 
-struct StoredCase {
-    const char* name;
-    std::vector<gui::RegValue> values;
-    bool keyPresent;
-    OptionChoices expected;
-};
-
+// The stored-text rule's table is core's (show_step_tests); here through the started window.
 TEST(StartUp, LoadsOnlyExactStoredTexts) {
     // An edition text of its own, so that the key is this test's.
     const std::string edition = "GUI test edition";
-    const StoredCase cases[] = {
-        {"key absent", {}, false, kDefaults},
-        {"exact texts",
-         {{"Season", REG_SZ, "late"}, {"Static", REG_SZ, "false"}, {"Lights", REG_SZ, "true"}, {"LOD85", REG_SZ, "true"}},
-         true,
-         gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
-        {"exact texts of the defaults",
-         {{"Season", REG_SZ, "early"},
-          {"Static", REG_SZ, "true"},
-          {"Lights", REG_SZ, "false"},
-          {"LOD85", REG_SZ, "false"}},
-         true,
-         kDefaults},
-        {"other letter case",
-         {{"Season", REG_SZ, "Late"}, {"Static", REG_SZ, "FALSE"}, {"Lights", REG_SZ, "True"}, {"LOD85", REG_SZ, "TRUE"}},
-         true,
-         kDefaults},
-        {"padded",
-         {{"Season", REG_SZ, " late"},
-          {"Static", REG_SZ, "false "},
-          {"Lights", REG_SZ, "true\t"},
-          {"LOD85", REG_SZ, " true"}},
-         true,
-         kDefaults},
-        {"empty and other words",
-         {{"Season", REG_SZ, ""}, {"Static", REG_SZ, "no"}, {"Lights", REG_SZ, "1"}, {"LOD85", REG_SZ, "8.5"}},
-         true,
-         kDefaults},
-        {"expandable strings",
-         {{"Season", REG_EXPAND_SZ, "late"},
-          {"Static", REG_EXPAND_SZ, "false"},
-          {"Lights", REG_EXPAND_SZ, "true"},
-          {"LOD85", REG_EXPAND_SZ, "true"}},
-         true,
-         gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
-    };
     gui::MouseMove(0, 0);
     Installation install(edition);
-    for (const StoredCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const testenv::StoredTextRow& row : testenv::StoredTextTable()) {
+        SCOPED_TRACE(row.name);
+        const DWORD type = row.kind == testenv::StoredKind::ExpandableText ? REG_EXPAND_SZ : REG_SZ;
+        std::vector<gui::RegValue> values;
+        for (std::size_t i = 0; i < row.texts.size(); ++i)
+            if (row.texts[i]) values.push_back({testenv::kStoredValueNames[i], type, row.texts[i]});
         std::optional<ProductKey> key;
-        if (c.keyPresent) key.emplace(edition, c.values);
+        if (row.keyPresent) key.emplace(edition, values);
         else gui::DeleteProductKey(edition);
         App app(install.Program());
         ASSERT_TRUE(app.Main()) << "the main window did not appear";
         EXPECT_FALSE(app.HasMessageBox());
-        EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(c.expected));
+        EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(row.expected));
         ExpectBlankExplanation(app);
         // The load never rewrites what is stored.
-        for (const auto& v : c.values) {
+        for (const auto& v : values) {
             const auto now = gui::ReadProductValue(edition, v.name);
             ASSERT_TRUE(now);
             EXPECT_EQ(now->data, v.data);

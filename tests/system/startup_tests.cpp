@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/box_texts.h"
+#include "common/stored_text_table.h"
 #include "core/install_context.h"
 #include "platform/handles.h"
 #include "platform/profile_reader.h"
@@ -181,48 +182,31 @@ TEST(StartupFolder, DeeperFolderReadsItsOwnConfig) {
 
 // ---------------------------------------------------------------- stored choices
 
+// The stored-text rule's table is core's (show_step_tests); here on the real registry, with
+// each kind of string value and the key itself absent.
 TEST(StartupChoices, StoredValuesSelectOnlyTheirExactWords) {
-    struct Case {
-        DWORD type;
-        const char* season;  // nullptr: value absent
-        const char* staticAircraft;
-        const char* lights;
-        const char* lod;
-        OptionChoices expected;
-    };
-    const Case cases[] = {
-        {REG_SZ, nullptr, nullptr, nullptr, nullptr, kDefaults},
-        {REG_SZ, "late", "false", "true", "true",
-         Checked({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
-        {REG_SZ, "early", "true", "false", "false", kDefaults},
-        {REG_SZ, "early", "false", "false", "true",
-         Checked({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOff, Radio::Lod85})},
-        {REG_SZ, "Late", "False", "True", "TRUE", kDefaults},
-        {REG_SZ, " late", "false ", " true", "true ", kDefaults},
-        {REG_SZ, "1", "0", "1", "1", kDefaults},
-        {REG_SZ, "", "", "", "", kDefaults},
-        {REG_EXPAND_SZ, "late", "false", "true", "true",
-         Checked({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})},
-    };
     TempFolder folder("choices");
     const std::string program = WriteConfig(folder, "FSX");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " season " << (c.season ? c.season : "(absent)")
-                                        << " static " << (c.staticAircraft ? c.staticAircraft : "(absent)"));
-        TestKey key(HKEY_LOCAL_MACHINE, ProductKey("FSX"));
-        const std::pair<const char*, const char*> values[] = {
-            {"Season", c.season}, {"Static", c.staticAircraft}, {"Lights", c.lights}, {"LOD85", c.lod}};
-        for (const auto& [name, text] : values)
-            if (text) key.SetString(name, text, c.type);
+    for (const testenv::StoredTextRow& row : testenv::StoredTextTable()) {
+        SCOPED_TRACE(row.name);
+        const DWORD type = row.kind == testenv::StoredKind::ExpandableText ? REG_EXPAND_SZ : REG_SZ;
+        std::optional<TestKey> key;
+        if (row.keyPresent) key.emplace(HKEY_LOCAL_MACHINE, ProductKey("FSX"));
+        ASSERT_EQ(KeyExists(HKEY_LOCAL_MACHINE, ProductKey("FSX")), row.keyPresent);
+        for (std::size_t i = 0; i < row.texts.size(); ++i)
+            if (row.texts[i]) key->SetString(testenv::kStoredValueNames[i], row.texts[i], type);
 
         const Startup s = RunStartup(program);
-        EXPECT_EQ(s.window.choices, c.expected);
+        EXPECT_EQ(s.window.choices, row.expected);
         EXPECT_THAT(Texts(s.messages), IsEmpty());
-        for (const auto& [name, text] : values) {  // the load never rewrites what it read
-            const auto stored = key.Get(name);
-            EXPECT_EQ(stored.has_value(), text != nullptr) << name;
-            if (stored && text) {
-                EXPECT_EQ(*stored, std::make_pair(c.type, std::string(text) + '\0')) << name;
+        EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, ProductKey("FSX")), row.keyPresent);
+        if (!key) continue;
+        for (std::size_t i = 0; i < row.texts.size(); ++i) {  // the load never rewrites what it read
+            const char* name = testenv::kStoredValueNames[i];
+            const auto stored = key->Get(name);
+            EXPECT_EQ(stored.has_value(), row.texts[i] != nullptr) << name;
+            if (stored && row.texts[i]) {
+                EXPECT_EQ(*stored, std::make_pair(type, std::string(row.texts[i]) + '\0')) << name;
             }
         }
     }

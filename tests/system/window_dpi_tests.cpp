@@ -210,8 +210,9 @@ TEST_F(WindowAtOtherScales, EverySourceOfTheDpiAgreesAndShcoreComesFromTheSystem
 
 // A panel first shown at another scale is made at that scale: the panel and its pictures at the
 // design's edges times dpi/96, each picture drawn for its scaled size, its captions in the scaled
-// font. It runs before the next test, which shows every panel at 96 dpi first.
+// font. On a window of its own: another test may have shown every panel already.
 TEST_F(WindowAtOtherScales, APanelFirstShownAtAnotherScaleIsMadeAtThatScale) {
+    ASSERT_NO_FATAL_FAILURE(MakeAfresh());
     const int panels[] = {IDC_PANEL_LOD, IDC_PANEL_LIGHTS};
     for (int panel : panels) ASSERT_EQ(Find(panel), nullptr) << "made before it was first shown: " << panel;
     const testdesign::Scale& c = kScales[1];

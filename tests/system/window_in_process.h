@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/layout.h"
 #include "platform/file_system.h"
 #include "platform/messages.h"
 #include "platform/profile_reader.h"
@@ -22,6 +23,18 @@ protected:
         ASSERT_TRUE(form_->Create(GetModuleHandleA(nullptr)));
     }
     static void TearDownTestSuite() { delete form_; }
+    // The suite's window replaced by one just made, for a test that must not see what earlier
+    // tests made or moved. Its classes go with the old window, so that the new one registers them.
+    static void MakeAfresh() {
+        char formClass[64] = {};
+        ASSERT_TRUE(GetClassNameA(form_->Handle(), formClass, sizeof formClass));
+        delete form_;
+        form_ = nullptr;
+        const HINSTANCE instance = GetModuleHandleA(nullptr);
+        ASSERT_TRUE(UnregisterClassA(formClass, instance));
+        ASSERT_TRUE(UnregisterClassA(zorvanta::app::kPanelClass, instance));
+        SetUpTestSuite();
+    }
     static HWND Find(int id) { return testenv::DescendantById(form_->Handle(), id); }
     static inline zorvanta::win32::Win32RegistryFactory registries_;
     static inline zorvanta::win32::Win32ProfileReader profile_;
