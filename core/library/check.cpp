@@ -107,11 +107,14 @@ struct Listed {
 };
 
 void ScanPackages(LibraryFiles& files, const Edition& library, const std::string& commonData,
-                  const std::string& folder, Tally& tally) {
+                  const std::string& folder, RunAs runAs, Tally& tally) {
     std::vector<std::string> configs{commonData + "\\" + library.dataFolder + "\\add-ons.cfg"};
-    const auto roaming = files.FolderOf(KnownFolder::RoamingAppData);
-    if (!roaming) return tally.Unsure("no roaming application-data folder");
-    configs.push_back(*roaming + "\\" + library.dataFolder + "\\add-ons.cfg");
+    const bool own = runAs == RunAs::SignedInUser;
+    if (own) {
+        const auto roaming = files.FolderOf(KnownFolder::RoamingAppData);
+        if (!roaming) return tally.Unsure("no roaming application-data folder");
+        configs.push_back(*roaming + "\\" + library.dataFolder + "\\add-ons.cfg");
+    }
 
     std::vector<Listed> listed;
     for (const std::string& config : configs) {
@@ -135,6 +138,7 @@ void ScanPackages(LibraryFiles& files, const Edition& library, const std::string
                     tally);
     }
 
+    if (!own) return;
     const auto documents = files.FolderOf(KnownFolder::Documents);
     if (!documents) return tally.Unsure("no Documents folder");
     const std::string discovered = *documents + "\\" + library.packagesFolder;
@@ -150,10 +154,17 @@ void ScanPackages(LibraryFiles& files, const Edition& library, const std::string
     }
 }
 
-std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory& registries) {
+// The signed-in user's own places of an edition's library, which another account cannot see.
+bool KeepsUserPlaces(const Edition& edition) {
+    return edition.packagesFolder || std::any_of(edition.rootKeys.begin(), edition.rootKeys.end(),
+                                                 [](const SimulatorRootKey& k) { return k.root == RootKey::CurrentUser; });
+}
+
+std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory& registries, RunAs runAs) {
     if (edition.rootKeys.empty()) return std::nullopt;
     auto reg = registries.Create(KeyAccess::Read);
     for (const SimulatorRootKey& key : edition.rootKeys) {
+        if (key.root == RootKey::CurrentUser && runAs == RunAs::OtherAccount) continue;
         reg->SetRoot(key.root);
         if (!reg->OpenKey(key.path) || !reg->HasValue(key.value)) continue;
         try {
@@ -173,7 +184,8 @@ LibraryFinding Silent(const std::string& why) {
 
 }  // namespace
 
-LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, RegistryFactory& registries) {
+LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, RegistryFactory& registries,
+                            RunAs runAs) {
     const Edition* library = &EditionOf(ctx.simEdition);
     if (!library->dataFolder) return Silent("edition not recognised");
     if (!IsAbsolutePath(ctx.installFolder)) return Silent("add-on folder not absolute");
@@ -185,12 +197,15 @@ LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, Regi
     const Read read = ReadLibraryFile(files, sceneryCfg, tally);
     if (read.status == LoadStatus::Missing) return Silent(sceneryCfg + ": missing");
     if (read.status == LoadStatus::Loaded)
-        ScanSceneryCfg(read.text, sceneryCfg, ctx.installFolder, SimulatorRoot(*library, registries), tally);
-    if (library->packagesFolder && !tally.active) ScanPackages(files, *library, *commonData, ctx.installFolder, tally);
+        ScanSceneryCfg(read.text, sceneryCfg, ctx.installFolder, SimulatorRoot(*library, registries, runAs), tally);
+    if (library->packagesFolder && !tally.active)
+        ScanPackages(files, *library, *commonData, ctx.installFolder, runAs, tally);
 
     LibraryFinding finding;
     if (tally.active)
         finding.verdict = LibraryVerdict::Active;
+    else if (runAs == RunAs::OtherAccount && KeepsUserPlaces(*library))
+        return Silent("another account: the signed-in user's own library files are not read");
     else if (!tally.unsure.empty())
         return Silent(tally.unsure);
     else if (tally.off) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "common/doubles.h"
+#include "common/net_effect_table.h"
 #include "common/utf16_text.h"
+#include "core/apply.h"
 #include "core/library/check.h"
 #include "core/library/folder_compare.h"
 #include "core/report.h"
@@ -39,6 +41,7 @@ public:
         return it->second;
     }
     std::optional<std::vector<std::string>> ListFolders(const std::string& folder) override {
+        reads.push_back("list " + folder);
         if (unlistable.count(folder)) return std::nullopt;
         const auto it = folders.find(folder);
         return it == folders.end() ? std::vector<std::string>{} : it->second;
@@ -371,5 +374,117 @@ TEST(LibraryReport, OneAdviceLineAfterTheSceneryLines) {
         const Report report = ReportFor(result, ctx);
         EXPECT_EQ(report.text, c.text) << c.name;
         EXPECT_EQ(report.kind, c.kind) << c.name;
+    }
+}
+
+// Run as another account than the one signed in, whose roaming application data, Documents and
+// HKCU are not the pilot's: only the machine's files are read, and only Active is said where the
+// pilot's own files could say otherwise. The same libraries as the signed-in user, for contrast.
+TEST(LibraryAccount, AnotherAccountReadsOnlyTheMachinesFiles) {
+    const std::string me = "C:\\P3D Add-ons\\Zorvanta";
+    const std::string pkg = "C:\\P3D Add-ons\\ZorvantaPackage";
+    const std::string xml = "<SimBase.Document><AddOn.Name>Zorvanta package</AddOn.Name><AddOn.Component>"
+                            "<Category>Scenery</Category><Path>" + me + "</Path></AddOn.Component></SimBase.Document>";
+    const auto listed = [&](const std::string& active) {
+        return "[Package.0]\r\nPATH=" + pkg + "\r\nTITLE=Zorvanta listed\r\nACTIVE=" + active + "\r\n";
+    };
+    const std::string pkgXml = pkg + "\\add-on.xml";
+    const std::string notRead = "another account: the signed-in user's own library files are not read";
+    const std::string listDocuments = std::string("list ") + kDiscovered;
+    struct Case {
+        const char* name;
+        const char* edition;
+        std::string sceneryCfg, commonAddOns, userAddOns;  // empty: no such file
+        Expect other;
+        std::vector<std::string> otherReads;
+        Expect own;  // as the signed-in user
+    };
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
+    // clang-format off
+    const Case cases[] = {
+        {"area on", "PREPAR3D V4.x", kDefaultAreas + Area(3, "Z", me, "TRUE"), "", "",
+         {LibraryVerdict::Active, ""}, {kP3dCfg}, {LibraryVerdict::Active, ""}},
+        {"package on, machine's add-ons.cfg", "PREPAR3D V4.x", kDefaultAreas, listed("true"), "",
+         {LibraryVerdict::Active, ""}, {kP3dCfg, kCommonAddOns, pkgXml}, {LibraryVerdict::Active, ""}},
+        {"package off, machine's add-ons.cfg", "PREPAR3D V4.x", kDefaultAreas, listed("false"), "",
+         {kSilent, notRead}, {kP3dCfg, kCommonAddOns, pkgXml}, {kOff, "Zorvanta listed", true}},
+        {"package off, user's add-ons.cfg", "PREPAR3D V4.x", kDefaultAreas, "", listed("false"),
+         {kSilent, notRead}, {kP3dCfg, kCommonAddOns}, {kOff, "Zorvanta listed", true}},
+        {"package on, user's add-ons.cfg", "PREPAR3D V4.x", kDefaultAreas, "", listed("true"),
+         {kSilent, notRead}, {kP3dCfg, kCommonAddOns}, {LibraryVerdict::Active, ""}},
+        {"area off", "PREPAR3D V3.x", "", "", "", {kSilent, notRead}, {}, {kOff, "Z"}},
+        {"named nowhere", "PREPAR3D V4.x", kDefaultAreas, "", "",
+         {kSilent, notRead}, {kP3dCfg, kCommonAddOns}, {LibraryVerdict::Missing, std::string(kP3dCfg)}},
+        // The boxed FSX keeps its whole library in the machine's files.
+        {"FSX, area off", "FSX", kDefaultAreas + Area(3, "Z", me, "FALSE"), "", "", {kOff, "Z"}, {kFsxCfg}, {kOff, "Z"}},
+        {"FSX, named nowhere", "FSX", kDefaultAreas, "", "", {LibraryVerdict::Missing, kFsxCfg}, {kFsxCfg},
+         {LibraryVerdict::Missing, kFsxCfg}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (const RunAs runAs : {RunAs::OtherAccount, RunAs::SignedInUser}) {
+            const bool other = runAs == RunAs::OtherAccount;
+            const std::string name = std::string(c.name) + (other ? ", another account" : ", signed-in user");
+            const std::string edition = c.edition;
+            const std::string dataFolder = edition == "FSX" ? "C:\\ProgramData\\Microsoft\\FSX"
+                                           : edition == "PREPAR3D V3.x" ? "C:\\ProgramData\\Lockheed Martin\\Prepar3D v3"
+                                                                        : "C:\\ProgramData\\Lockheed Martin\\Prepar3D v4";
+            MemoryLibrary library;
+            library.Put(dataFolder + "\\scenery.cfg",
+                        c.sceneryCfg.empty() ? kDefaultAreas + Area(3, "Z", me, "FALSE") : c.sceneryCfg);
+            if (!c.commonAddOns.empty()) library.Put(kCommonAddOns, c.commonAddOns);
+            if (!c.userAddOns.empty()) library.Put(kUserAddOns, c.userAddOns);
+            library.Put(pkgXml, xml);
+            std::vector<std::string> log;
+            testenv::FakeRegistries registries(log);
+            const LibraryFinding finding = CheckLibrary(Context(me + "\\", c.edition), library, registries, runAs);
+            const Expect& expect = other ? c.other : c.own;
+            ExpectFinding(finding, expect, name);
+            if (!other) continue;
+            if (expect.verdict == kSilent) {
+                EXPECT_EQ(finding.why, expect.title) << name;
+            }
+            if (!c.otherReads.empty()) {
+                EXPECT_EQ(library.reads, c.otherReads) << name;
+            }
+            for (const std::string& read : library.reads) {
+                EXPECT_EQ(read.find("C:\\Users\\Pilot"), std::string::npos) << name << ": " << read;
+                EXPECT_NE(read, listDocuments) << name;
+            }
+        }
+    }
+}
+
+// The apply asks who runs it before it looks at the library, for every edition, not only where
+// it wrote FSX.cfg.
+TEST(LibraryAccount, TheApplyAsksWhoRunsItBeforeTheCheck) {
+    struct Case {
+        const char* edition;
+        std::optional<std::string> otherUser;
+        LibraryVerdict verdict;
+    };
+    const Case cases[] = {
+        {"PREPAR3D V4.x", "admin", LibraryVerdict::Silent},
+        {"PREPAR3D V4.x", std::nullopt, LibraryVerdict::SwitchedOff},
+        {"FSX", "admin", LibraryVerdict::SwitchedOff},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        testenv::MemoryFileSystem fs;
+        testenv::RecordingMessages messages;
+        testenv::FakeSystem system;
+        system.otherUser = c.otherUser;
+        MemoryLibrary library;
+        ApplyServices services{registries, fs, messages, system, &library};
+        const InstallContext ctx = testenv::ContextFor("C:\\Z\\", c.edition, "C:\\AppData\\FSX.cfg");
+        fs.folder = "C:\\Z\\Scenery\\";
+        for (std::string_view base : testenv::TableBaseNames()) fs.files[std::string(base) + ".bgl"] = "x";
+        registries.keys.insert("HKLM\\SOFTWARE\\trevalix\\" + ctx.productKeyName + "\\");
+        const std::string area = kDefaultAreas + Area(3, "Z", "C:\\Z", "FALSE");
+        library.Put(kFsxCfg, area);
+        library.Put(kP3dCfg, area);
+        const ApplyResult result = RunApply(testenv::Choose(true, true, false), ctx, services);
+        EXPECT_EQ(result.library.verdict, c.verdict) << c.edition << " " << c.otherUser.value_or("signed-in user");
     }
 }
