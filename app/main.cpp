@@ -3,8 +3,13 @@
 #include <windows.h>
 
 #include "app/Unit1.h"
+#include "platform/file_system.h"
+#include "platform/library_files.h"
+#include "platform/messages.h"
+#include "platform/profile_reader.h"
+#include "platform/registry.h"
 #include "platform/system_dll.h"
-#include "platform/win32.h"
+#include "platform/system_state.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // Before anything can load a DLL by name.

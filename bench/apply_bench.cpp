@@ -12,7 +12,12 @@
 #include "bench_support.h"
 #include "core/apply.h"
 #include "core/install_context.h"
-#include "platform/win32.h"
+#include "platform/file_system.h"
+#include "platform/handles.h"
+#include "platform/library_files.h"
+#include "platform/profile_reader.h"
+#include "platform/registry.h"
+#include "platform/system_state.h"
 #include "support/wine_env.h"
 
 namespace {

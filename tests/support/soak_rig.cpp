@@ -1,7 +1,9 @@
 #include "support/soak_rig.h"
 
 #include "core/errors.h"
-#include "platform/win32.h"
+#include "platform/file_system.h"
+#include "platform/registry.h"
+#include "platform/system_state.h"
 #include "support/installation.h"
 
 namespace testenv {

@@ -15,7 +15,12 @@
 #include "core/apply.h"
 #include "core/errors.h"
 #include "platform/long_path.h"
-#include "platform/win32.h"
+#include "platform/file_system.h"
+#include "platform/handles.h"
+#include "platform/profile_reader.h"
+#include "platform/registry.h"
+#include "platform/system_state.h"
+#include "platform/wide.h"
 #include "support/installation.h"
 
 using namespace zorvanta;

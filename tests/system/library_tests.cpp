@@ -14,7 +14,10 @@
 #include "core/apply.h"
 #include "core/library/check.h"
 #include "platform/handles.h"
-#include "platform/win32.h"
+#include "platform/file_system.h"
+#include "platform/library_files.h"
+#include "platform/registry.h"
+#include "platform/system_state.h"
 #include "support/installation.h"
 
 using namespace zorvanta;

@@ -6,7 +6,8 @@
 #include "common/doubles.h"
 #include "core/apply.h"
 #include "core/plan.h"
-#include "platform/win32.h"
+#include "platform/file_system.h"
+#include "platform/registry.h"
 #include "support/installation.h"
 
 using namespace zorvanta;

@@ -7,7 +7,11 @@
 #include "core/errors.h"
 #include "core/paths.h"
 #include "platform/handles.h"
-#include "platform/win32.h"
+#include "platform/file_system.h"
+#include "platform/profile_reader.h"
+#include "platform/registry.h"
+#include "platform/system_state.h"
+#include "platform/wide.h"
 #include "support/wine_env.h"
 
 #include <tlhelp32.h>

@@ -11,7 +11,10 @@
 
 #include "core/apply.h"
 #include "core/install_context.h"
-#include "platform/win32.h"
+#include "platform/file_system.h"
+#include "platform/profile_reader.h"
+#include "platform/registry.h"
+#include "platform/system_state.h"
 #include "support/installation.h"
 #include "support/unprivileged.h"
 #include "support/wine_env.h"

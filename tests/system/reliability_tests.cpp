@@ -14,7 +14,11 @@
 #include "core/errors.h"
 #include "core/plan.h"
 #include "core/ini.h"
-#include "platform/win32.h"
+#include "platform/file_system.h"
+#include "platform/handles.h"
+#include "platform/profile_reader.h"
+#include "platform/registry.h"
+#include "platform/system_state.h"
 #include "support/installation.h"
 #include "support/soak_rig.h"
 

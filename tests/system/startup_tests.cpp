@@ -7,7 +7,9 @@
 
 #include "common/box_texts.h"
 #include "core/install_context.h"
-#include "platform/win32.h"
+#include "platform/handles.h"
+#include "platform/profile_reader.h"
+#include "platform/registry.h"
 #include "support/wine_env.h"
 
 namespace {

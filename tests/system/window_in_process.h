@@ -8,7 +8,11 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "platform/win32.h"
+#include "platform/file_system.h"
+#include "platform/messages.h"
+#include "platform/profile_reader.h"
+#include "platform/registry.h"
+#include "platform/system_state.h"
 #include "support/wine_env.h"
 
 class WindowInProcess : public ::testing::Test {
