@@ -40,10 +40,11 @@ struct Tally {
     }
 };
 
-// A path as the file gives it, compared with the folder; a code-page path outside ASCII is unsure.
+// A path as the file gives it, compared with the folder; letters outside ASCII that the file
+// cannot say for sure make it unsure.
 PathMatch Match(const std::string& folder, const LibraryText& text, std::string_view path,
                 const std::optional<std::string>& base) {
-    if (text.eightBit && !IsAscii(path)) return PathMatch::Unsure;
+    if (text.unsureLetters && !IsAscii(path)) return PathMatch::Unsure;
     return MatchFolder(folder, path, base ? std::optional<std::string_view>(*base) : std::nullopt);
 }
 
@@ -53,14 +54,21 @@ struct Read {
     LibraryText text;
 };
 
-Read ReadLibraryFile(LibraryFiles& files, const std::string& path, Tally& tally) {
+// scenery.cfg and add-ons.cfg are INI text, add-on.xml is XML: each has its own rule for bytes
+// without a mark.
+enum class FileKind { Ini, Xml };
+
+Read ReadLibraryFile(LibraryFiles& files, const std::string& path, FileKind kind, Tally& tally) {
     const LoadedFile file = files.ReadShared(path, kMaxLibraryBytes);
     if (file.status == LoadStatus::Missing) return {LoadStatus::Missing, {}};
     if (file.status != LoadStatus::Loaded) {
         tally.Unsure(path + (file.cause == FileStatus::TooLarge ? ": too large" : ": unreadable"));
         return {};
     }
-    const std::optional<LibraryText> text = LibraryTextOf(file.bytes);
+    const std::optional<LibraryText> text =
+        kind == FileKind::Xml
+            ? XmlTextOf(file.bytes)
+            : IniTextOf(file.bytes, [&](std::string_view bytes) { return files.FromCodePage(bytes); });
     if (!text) {
         tally.Unsure(path + ": damaged");
         return {};
@@ -88,7 +96,7 @@ void ScanSceneryCfg(const LibraryText& text, const std::string& path, const std:
 void ScanPackage(LibraryFiles& files, const std::string& packageFolder, const std::optional<std::string_view>& state,
                  const std::string& listedTitle, const std::string& folder, Tally& tally) {
     const std::string xmlPath = packageFolder + "\\add-on.xml";
-    const Read read = ReadLibraryFile(files, xmlPath, tally);
+    const Read read = ReadLibraryFile(files, xmlPath, FileKind::Xml, tally);
     if (read.status != LoadStatus::Loaded) return;  // a package without add-on.xml loads nothing
     const std::optional<AddOnPackage> package = ParseAddOnXml(read.text.utf8);
     if (!package) return tally.Unsure(xmlPath + ": not read");
@@ -118,12 +126,12 @@ void ScanPackages(LibraryFiles& files, const Edition& library, const std::string
 
     std::vector<Listed> listed;
     for (const std::string& config : configs) {
-        const Read read = ReadLibraryFile(files, config, tally);
+        const Read read = ReadLibraryFile(files, config, FileKind::Ini, tally);
         if (read.status != LoadStatus::Loaded) continue;
         const AddOnsCfg cfg = AddOnsCfgOf(read.text.utf8);
         if (cfg.discoveryPaths) tally.Unsure(config + ": discovery paths");
         for (const ListedPackage& p : cfg.packages) {
-            if (p.doubtful || !IsAbsolutePath(p.path) || (read.text.eightBit && !IsAscii(p.path))) {
+            if (p.doubtful || !IsAbsolutePath(p.path) || (read.text.unsureLetters && !IsAscii(p.path))) {
                 tally.Unsure(config + " [" + std::string(p.section) + "]: a package path this tool cannot follow");
                 continue;
             }
@@ -194,7 +202,7 @@ LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, Regi
 
     Tally tally;
     const std::string sceneryCfg = *commonData + "\\" + library->dataFolder + "\\scenery.cfg";
-    const Read read = ReadLibraryFile(files, sceneryCfg, tally);
+    const Read read = ReadLibraryFile(files, sceneryCfg, FileKind::Ini, tally);
     if (read.status == LoadStatus::Missing) return Silent(sceneryCfg + ": missing");
     if (read.status == LoadStatus::Loaded)
         ScanSceneryCfg(read.text, sceneryCfg, ctx.installFolder, SimulatorRoot(*library, registries, runAs), tally);
