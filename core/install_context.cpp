@@ -15,7 +15,8 @@ constexpr PreviewPanel kPanelsInHideOrder[] = {PreviewPanel::SeasonEarly, Previe
 std::string StartValueAdvice(const std::string& name, const InstallContext& ctx) {
     if (name == "APPDATA")
         return "Windows keeps this user's application-data folder (APPDATA) in the registry and writes it afresh "
-               "at every sign-in: sign out of Windows and sign in again.";
+               "at every sign-in: sign out of Windows and sign in again. " +
+               std::string(kWinePrefixRestartText);
     if (name == kStoredChoices[kLodChoice].valueName && !ctx.terrainRadiusWritten)
         return "No apply stores " + name + " for this edition, so this message comes at every start; the value "
                "does not matter here. Delete the value " + name + " with Registry Editor, as administrator, from "

@@ -13,6 +13,11 @@ namespace zorvanta {
 // the read, and so also the last part of the product key's name then.
 inline constexpr char kNoEditionText[] = "false";
 
+// What writes APPDATA afresh under Wine or Proton, where nobody signs in: the prefix's start.
+inline constexpr char kWinePrefixRestartText[] =
+    "Under Wine or Proton, close every program of the simulator's prefix (wineserver -k does it) and start this "
+    "tool again: Wine writes APPDATA afresh when the prefix starts.";
+
 struct InstallContext {
     std::string installFolder;  // always ends in a backslash once derived
     std::string programFileName = kProgramFileName;  // as started, for advice that names it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "errors.h"
 #include "plan.h"
@@ -67,7 +68,8 @@ std::string CauseText(Cause cause, const InstallContext& ctx) {
                    "room on its drive, check that Notepad can open and save FSX.cfg, then apply again.";
         case Cause::AppDataMissing:
             return "Windows did not say where this user's application-data folder (APPDATA) is, so FSX.cfg could "
-                   "not be found: sign out of Windows, sign in again and apply again.";
+                   "not be found: sign out of Windows, sign in again and apply again. " +
+                   std::string(kWinePrefixRestartText);
     }
     return {};
 }
@@ -117,6 +119,19 @@ bool AllMissing(const SceneryCheck& check) {
                        [](const SceneryProblem& p) { return p.state == FileState::Missing; });
 }
 
+// At most this many names of one list, so that the longest report fits the screen; the
+// scenery lines share them out among their groups.
+constexpr std::size_t kNamesShown = 8;
+
+// The names up to the bound, then how many more: "A, B, C and 37 more".
+std::string NameList(const std::vector<std::string>& names, std::size_t bound = kNamesShown) {
+    const std::size_t shown = std::min(names.size(), bound);
+    std::string text;
+    for (std::size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + names[i];
+    if (names.size() > shown) text += " and " + std::to_string(names.size() - shown) + " more";
+    return text;
+}
+
 // The system's own words for a failed listing, and its number for anyone who looks it up.
 std::string SystemReason(const SceneryCheck& check) {
     const std::string code = "error " + std::to_string(check.systemError);
@@ -144,39 +159,50 @@ std::vector<std::string> SceneryLines(const SceneryCheck& check, const std::stri
                         folder + ": reinstall the add-on.");
         return lines;
     }
+    std::vector<std::pair<FileState, std::vector<std::string>>> groups;
     for (FileState state : {FileState::Missing, FileState::Both, FileState::StillActive, FileState::StillInactive}) {
-        std::string names;
-        std::size_t count = 0;
-        for (const SceneryProblem& p : check.problems) {
-            if (p.state != state) continue;
-            names += (count++ ? ", " : "") + p.baseName;
-        }
-        if (count)
-            lines.push_back(std::to_string(count) + (count == 1 ? " file " : " files ") + StateText(state) + ": " +
-                            names);
+        std::vector<std::string> names;
+        for (const SceneryProblem& p : check.problems)
+            if (p.state == state) names.push_back(p.baseName);
+        if (!names.empty()) groups.emplace_back(state, std::move(names));
     }
+    for (const auto& [state, names] : groups)
+        lines.push_back(std::to_string(names.size()) + (names.size() == 1 ? " file " : " files ") + StateText(state) +
+                        ": " + NameList(names, kNamesShown / groups.size()));
     return lines;
 }
 
+// The library files by name, each name once, the packages' add-on.xml files counted.
+std::string LookedIn(const LibraryFinding& finding) {
+    std::vector<std::string> names;
+    for (const std::string& path : finding.looked) {
+        const std::string name = path.substr(path.find_last_of('\\') + 1);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::string text = NameList(names);
+    if (finding.packagesRead)
+        text += " and " + std::to_string(finding.packagesRead) +
+                (finding.packagesRead == 1 ? " add-on.xml file" : " add-on.xml files");
+    return text;
+}
+
 // Advice about the simulator's scenery library: only what is certain, and never a failure.
-std::vector<std::string> LibraryLines(const LibraryFinding& finding, const InstallContext& ctx) {
-    const std::string advice = " This is advice only: it does not change the result of the apply.";
+// `applied`: every scenery file is as chosen, so the simulator is all that is left to do.
+std::vector<std::string> LibraryLines(const LibraryFinding& finding, const InstallContext& ctx, bool applied) {
+    const std::string the = applied ? "Your choices are applied, but the" : "The";
+    const std::string scenery = "in the simulator, open Scenery Library in the World menu";
     switch (finding.verdict) {
         case LibraryVerdict::SwitchedOff:
             if (finding.package)
-                return {"The simulator's add-on package \"" + finding.title +
+                return {the + " simulator's add-on package \"" + finding.title +
                         "\", which holds this add-on's scenery, is switched off, so the simulator will not show "
-                        "it: switch it on in the simulator's list of add-ons." + advice};
-            return {"The simulator's Scenery Library lists this add-on as \"" + finding.title +
-                    "\", but switched off, so the simulator will not show it: switch it on in the Scenery Library." +
-                    advice};
-        case LibraryVerdict::Missing: {
-            std::string files;
-            for (const std::string& file : finding.looked) files += (files.empty() ? "" : ", ") + file;
-            return {"The simulator's Scenery Library does not name this add-on's folder (looked in " + files +
-                    "), so the simulator will not show its scenery: add the folder " + ctx.installFolder +
-                    " in the Scenery Library and switch it on." + advice};
-        }
+                        "it: switch it on in Prepar3D's list of add-ons."};
+            return {the + " simulator's Scenery Library lists this add-on as \"" + finding.title +
+                    "\" switched off, so the simulator will not show it: " + scenery + " and switch it on."};
+        case LibraryVerdict::Missing:
+            return {the + " simulator's Scenery Library does not name this add-on's folder (looked in " +
+                    LookedIn(finding) + "), so the simulator will not show its scenery: " + scenery +
+                    ", add the folder " + ctx.installFolder + " and switch it on."};
         case LibraryVerdict::Silent:
         case LibraryVerdict::Active: break;
     }
@@ -214,7 +240,10 @@ Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
                         result.configPath);
         if (kind == MessageKind::Plain) kind = MessageKind::Information;
     }
-    const std::vector<std::string> library = LibraryLines(result.library, ctx);
+    // Where the scenery lines say the files are not there, adding the folder would cure nothing.
+    const bool filesThere = result.scenery.listing == ListStatus::Listed && !AllMissing(result.scenery);
+    const std::vector<std::string> library =
+        filesThere ? LibraryLines(result.library, ctx, !result.error && scenery.empty()) : std::vector<std::string>{};
     lines.insert(lines.end(), library.begin(), library.end());
     if (!library.empty() && kind == MessageKind::Plain) kind = MessageKind::Information;
     // Last, so that the box ends with what to do; the empty folder's line already says it.

@@ -123,10 +123,12 @@ DWORD ReplaceKeepingWhatItHad(const std::wstring& target, const std::wstring& te
         case ERROR_INVALID_FUNCTION:
         case ERROR_NOT_SUPPORTED:
         case ERROR_CALL_NOT_IMPLEMENTED: rename = true; break;
-        // Wine's replace cannot address a path past MAX_PATH and calls a file missing although
-        // both are there; a rename is all its replace would have done.
+        // Wine's replace cannot address a path past MAX_PATH: it cuts it there for a temporary
+        // name of its own and calls a file missing, or that name invalid, although both are
+        // there; a rename is all its replace would have done.
         case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: rename = IsThere(target) && IsThere(temp); break;
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME: rename = IsThere(target) && IsThere(temp); break;
         // Without a backup name this can leave the old file gone and the new one beside it:
         // it takes the free place.
         case ERROR_UNABLE_TO_MOVE_REPLACEMENT:

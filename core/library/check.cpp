@@ -21,7 +21,8 @@ struct Tally {
     bool active = false;
     std::optional<std::pair<std::string, bool>> off;  // the first switched-off entry: title, package
     std::string unsure;                               // the first reason to say nothing
-    std::vector<std::string> looked;
+    std::vector<std::string> looked;                  // library files
+    std::size_t packagesRead = 0;                     // add-on.xml files
 
     void Unsure(const std::string& why) {
         if (unsure.empty()) unsure = why;
@@ -73,7 +74,6 @@ Read ReadLibraryFile(LibraryFiles& files, const std::string& path, FileKind kind
         tally.Unsure(path + ": damaged");
         return {};
     }
-    tally.looked.push_back(path);
     return {LoadStatus::Loaded, *text};
 }
 
@@ -98,6 +98,7 @@ void ScanPackage(LibraryFiles& files, const std::string& packageFolder, const st
     const std::string xmlPath = packageFolder + "\\add-on.xml";
     const Read read = ReadLibraryFile(files, xmlPath, FileKind::Xml, tally);
     if (read.status != LoadStatus::Loaded) return;  // a package without add-on.xml loads nothing
+    ++tally.packagesRead;
     const std::optional<AddOnPackage> package = ParseAddOnXml(read.text.utf8);
     if (!package) return tally.Unsure(xmlPath + ": not read");
     for (const std::string& path : package->sceneryPaths) {
@@ -128,6 +129,7 @@ void ScanPackages(LibraryFiles& files, const Edition& library, const std::string
     for (const std::string& config : configs) {
         const Read read = ReadLibraryFile(files, config, FileKind::Ini, tally);
         if (read.status != LoadStatus::Loaded) continue;
+        tally.looked.push_back(config);
         const AddOnsCfg cfg = AddOnsCfgOf(read.text.utf8);
         if (cfg.discoveryPaths) tally.Unsure(config + ": discovery paths");
         for (const ListedPackage& p : cfg.packages) {
@@ -152,7 +154,6 @@ void ScanPackages(LibraryFiles& files, const Edition& library, const std::string
     const std::string discovered = *documents + "\\" + library.packagesFolder;
     const auto names = files.ListFolders(discovered);
     if (!names) return tally.Unsure(discovered + ": cannot be listed");
-    if (!names->empty()) tally.looked.push_back(discovered);
     for (const std::string& name : *names) {
         const std::string packageFolder = discovered + "\\" + name;
         const bool isListed = std::any_of(listed.begin(), listed.end(), [&](const Listed& p) {
@@ -204,8 +205,10 @@ LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, Regi
     const std::string sceneryCfg = *commonData + "\\" + library->dataFolder + "\\scenery.cfg";
     const Read read = ReadLibraryFile(files, sceneryCfg, FileKind::Ini, tally);
     if (read.status == LoadStatus::Missing) return Silent(sceneryCfg + ": missing");
-    if (read.status == LoadStatus::Loaded)
+    if (read.status == LoadStatus::Loaded) {
+        tally.looked.push_back(sceneryCfg);
         ScanSceneryCfg(read.text, sceneryCfg, ctx.installFolder, SimulatorRoot(*library, registries, runAs), tally);
+    }
     if (library->packagesFolder && !tally.active)
         ScanPackages(files, *library, *commonData, ctx.installFolder, runAs, tally);
 
@@ -223,6 +226,7 @@ LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, Regi
     } else {
         finding.verdict = LibraryVerdict::Missing;
         finding.looked = tally.looked;
+        finding.packagesRead = tally.packagesRead;
     }
     return finding;
 }

@@ -22,8 +22,9 @@ struct LibraryFinding {
     LibraryVerdict verdict = LibraryVerdict::Silent;
     std::string title;                // SwitchedOff: the entry's title as the library shows it
     bool package = false;             // SwitchedOff: an add-on package rather than an area
-    std::vector<std::string> looked;  // Missing: the files and folders read, in reading order
+    std::vector<std::string> looked;  // Missing: the library files read (scenery.cfg, add-ons.cfg), in reading order
     std::string why;                  // Silent: the reason, for the tests
+    std::size_t packagesRead = 0;     // Missing: the packages' add-on.xml files read besides
 };
 
 // Library files are small; one this large is not a library, and reading it would slow the apply.

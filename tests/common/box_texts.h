@@ -13,9 +13,19 @@ inline std::string InvalidDataType(const std::string& value) {
 inline const std::string kApplyOnce =
     "The window shows this choice's default instead: check every choice and apply once, which stores it afresh.";
 
+// What does the sign-in's work under Wine or Proton, after every "sign in again".
+inline const std::string kWinePrefixRestart =
+    "Under Wine or Proton, close every program of the simulator's prefix (wineserver -k does it) and start this tool "
+    "again: Wine writes APPDATA afresh when the prefix starts.";
+
 inline const std::string kSignInAgain =
     "Windows keeps this user's application-data folder (APPDATA) in the registry and writes it afresh at every "
-    "sign-in: sign out of Windows and sign in again.";
+    "sign-in: sign out of Windows and sign in again. " + kWinePrefixRestart;
+
+// No APPDATA at all, so no FSX.cfg path: the cause line of the failed write.
+inline const std::string kNoAppData =
+    "Windows did not say where this user's application-data folder (APPDATA) is, so FSX.cfg could not be found: "
+    "sign out of Windows, sign in again and apply again. " + kWinePrefixRestart;
 
 // LOD85 where no apply stores it; `key` is the product key's name.
 inline std::string DeleteLod85(const std::string& key) {

@@ -313,9 +313,7 @@ TEST(ApplyRefusals, ElevatedAsAnotherUserSaysWhoseFsxCfg) {
         // Nothing to say where no FSX.cfg was written or meant.
         {"no LOD button checked", "FSX", Lod::Neither, none, "Change settings successful!", MessageKind::Plain},
         {"no APPDATA", "FSX", Lod::Radius85, [](ApplyRig& r) { r.ctx.simConfigPath.clear(); },
-         "nach  kann nicht geschrieben werden.\n"
-         "Windows did not say where this user's application-data folder (APPDATA) is, so FSX.cfg could not be found: "
-         "sign out of Windows, sign in again and apply again.\nAll scenery files are as chosen.",
+         "nach  kann nicht geschrieben werden.\n" + testenv::box::kNoAppData + "\nAll scenery files are as chosen.",
          MessageKind::Error},
         {"another edition", "PREPAR3D V4.x", Lod::Radius85, none, "Change settings successful!", MessageKind::Plain},
         {"no edition", "false", Lod::Radius85, none,
@@ -625,8 +623,7 @@ TEST(ApplyErrors, FsxCfgThatCannotBeEditedSafelyGivesThePlainReason) {
          },
          Cause::ConfigTooLarge, tooLarge},
         {"no APPDATA", [](ApplyRig& r) { r.ctx.simConfigPath.clear(); }, Cause::AppDataMissing,
-         "Windows did not say where this user's application-data folder (APPDATA) is, so FSX.cfg could not be found: "
-         "sign out of Windows, sign in again and apply again."},
+         testenv::box::kNoAppData},
     };
     for (const Case& c : cases) {
         ApplyRig rig;

@@ -14,6 +14,7 @@
 #include "core/apply.h"
 #include "core/library/check.h"
 #include "core/library/folder_compare.h"
+#include "core/plan.h"
 #include "core/report.h"
 
 using namespace zorvanta;
@@ -75,7 +76,9 @@ std::string Area(int n, const std::string& title, const std::string& local, cons
 
 struct Expect {
     LibraryVerdict verdict;
-    std::string title;  // SwitchedOff: the title; Missing: the places looked in, joined by '|'
+    // SwitchedOff: the title; Missing: the library files looked in, joined by '|', then "+N" for
+    // the add-on.xml files read besides
+    std::string title;
     bool package = false;
 };
 
@@ -92,7 +95,9 @@ void ExpectFinding(const LibraryFinding& finding, const Expect& expect, const st
         EXPECT_EQ(finding.package, expect.package) << name;
     }
     if (expect.verdict == LibraryVerdict::Missing) {
-        EXPECT_EQ(Joined(finding.looked), expect.title) << name;
+        EXPECT_EQ(Joined(finding.looked) + (finding.packagesRead ? "+" + std::to_string(finding.packagesRead) : ""),
+                  expect.title)
+            << name;
     }
     if (expect.verdict == LibraryVerdict::Silent) {
         EXPECT_FALSE(finding.why.empty()) << name;
@@ -281,7 +286,7 @@ TEST(LibraryPackages, AddOnXmlShapes) {
         bool discovered;                       // `pkg` is the Documents folder's "ZorvantaPackage" instead
         Expect expect;
     };
-    const std::string missingLooked = std::string(kP3dCfg) + "|" + kCommonAddOns + "|" + pkg + "\\add-on.xml";
+    const std::string missingLooked = std::string(kP3dCfg) + "|" + kCommonAddOns + "+1";
     const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
     const std::string dpkg = std::string(kDiscovered) + "\\ZorvantaPackage";
     // clang-format off
@@ -301,7 +306,7 @@ TEST(LibraryPackages, AddOnXmlShapes) {
         {"discovery paths elsewhere", listed(pkg, "false") + "[DiscoveryPath.0]\r\nPATH=D:\\More\r\n", "", xml(component("Texture", me)), false, {kSilent, ""}},
         {"discovered, never listed", "", "", xml(component("Scenery", me)), true, {kSilent, ""}},
         {"discovered, listed off by the user", "", listed(dpkg, "false"), xml(component("Scenery", me)), true, {kOff, "Zorvanta listed", true}},
-        {"discovered, another add-on", "", "", xml(component("Scenery", "C:\\Other")), true, {LibraryVerdict::Missing, std::string(kP3dCfg) + "|" + kDiscovered + "|" + dpkg + "\\add-on.xml"}},
+        {"discovered, another add-on", "", "", xml(component("Scenery", "C:\\Other")), true, {LibraryVerdict::Missing, std::string(kP3dCfg) + "+1"}},
         {"package path relative", listed("ZorvantaPackage", "false"), "", xml(component("Scenery", me)), false, {kSilent, ""}},
     };
     // clang-format on
@@ -336,41 +341,67 @@ TEST(LibraryPackages, AnAreaOnIsEnoughAndAnUnlistableFolderSilences) {
     EXPECT_EQ(CheckLibrary(ctx, library, registries).verdict, LibraryVerdict::Silent);
 }
 
+// One line after the scenery lines, saying where in the simulator to act; that the choices are
+// applied only where every file is as chosen; none where the scenery lines already say the
+// files are not there.
 TEST(LibraryReport, OneAdviceLineAfterTheSceneryLines) {
     InstallContext ctx = Context("C:\\FSX\\Addon Scenery\\Zorvanta\\", "FSX");
-    const std::string advice = " This is advice only: it does not change the result of the apply.";
+    using Setup = void (*)(ApplyResult&);
     struct Case {
         const char* name;
         LibraryFinding finding;
-        bool sceneryProblem;
+        Setup scenery;  // nothing: every file as chosen
         std::string text;
         MessageKind kind;
     };
     LibraryFinding off{LibraryVerdict::SwitchedOff, "Zorvanta Antarctica", false, {}, ""};
     LibraryFinding offPackage{LibraryVerdict::SwitchedOff, "Zorvanta package", true, {}, ""};
-    LibraryFinding missing{LibraryVerdict::Missing, "", false, {kFsxCfg, kUserAddOns}, ""};
+    LibraryFinding missing{LibraryVerdict::Missing, "", false, {kFsxCfg}, ""};
+    LibraryFinding missingPackages{LibraryVerdict::Missing, "", false, {kP3dCfg, kCommonAddOns, kUserAddOns}, "", 25};
+    LibraryFinding missingOnePackage{LibraryVerdict::Missing, "", false, {kP3dCfg}, "", 1};
     LibraryFinding active{LibraryVerdict::Active, "", false, {}, ""};
     LibraryFinding silent{LibraryVerdict::Silent, "", false, {}, "damaged"};
     const std::string offLine =
-        "The simulator's Scenery Library lists this add-on as \"Zorvanta Antarctica\", but "
-        "switched off, so the simulator will not show it: switch it on in the Scenery "
-        "Library." +
-        advice;
+        "the simulator's Scenery Library lists this add-on as \"Zorvanta Antarctica\" switched off, so the "
+        "simulator will not show it: in the simulator, open Scenery Library in the World menu and switch it on.";
+    const std::string missingTail =
+        "), so the simulator will not show its scenery: in the simulator, open Scenery Library in the World menu, add "
+        "the folder C:\\FSX\\Addon Scenery\\Zorvanta\\ and switch it on.";
+    const std::string applied = "Change settings successful!\nYour choices are applied, but ";
     const std::string stillActive = "Some scenery files could not be switched:\n1 file still active: Zvt_McMurdo_Ice";
+    const Setup oneStillActive = [](ApplyResult& r) { r.scenery.problems.push_back({"Zvt_McMurdo_Ice", FileState::StillActive}); };
+    const Setup allMissing = [](ApplyResult& r) {
+        for (const SceneryFile& f : SceneryFiles()) r.scenery.problems.push_back({std::string(f.baseName), FileState::Missing});
+    };
+    const Setup noFolder = [](ApplyResult& r) { r.scenery.listing = ListStatus::FolderMissing; };
+    const Setup denied = [](ApplyResult& r) {
+        r.scenery.listing = ListStatus::Denied;
+        r.scenery.systemError = 5;
+    };
+    const Setup failed = [](ApplyResult& r) {
+        r.scenery.listing = ListStatus::Failed;
+        r.scenery.systemError = 21;
+    };
     // clang-format off
     const Case cases[] = {
-        {"active", active, false, "Change settings successful!", MessageKind::Plain},
-        {"silent", silent, false, "Change settings successful!", MessageKind::Plain},
-        {"switched off", off, false, "Change settings successful!\n" + offLine, MessageKind::Information},
-        {"package off", offPackage, false, "Change settings successful!\nThe simulator's add-on package \"Zorvanta package\", which holds this add-on's scenery, is switched off, so the simulator will not show it: switch it on in the simulator's list of add-ons." + advice, MessageKind::Information},
-        {"missing", missing, false, "Change settings successful!\nThe simulator's Scenery Library does not name this add-on's folder (looked in C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg, C:\\Users\\Pilot\\AppData\\Roaming\\Lockheed Martin\\Prepar3D v4\\add-ons.cfg), so the simulator will not show its scenery: add the folder C:\\FSX\\Addon Scenery\\Zorvanta\\ in the Scenery Library and switch it on." + advice, MessageKind::Information},
-        {"with a scenery problem", off, true, stillActive + "\n" + offLine, MessageKind::Warning},
+        {"active", active, nullptr, "Change settings successful!", MessageKind::Plain},
+        {"silent", silent, nullptr, "Change settings successful!", MessageKind::Plain},
+        {"switched off", off, nullptr, applied + offLine, MessageKind::Information},
+        {"package off", offPackage, nullptr, applied + "the simulator's add-on package \"Zorvanta package\", which holds this add-on's scenery, is switched off, so the simulator will not show it: switch it on in Prepar3D's list of add-ons.", MessageKind::Information},
+        {"missing", missing, nullptr, applied + "the simulator's Scenery Library does not name this add-on's folder (looked in scenery.cfg" + missingTail, MessageKind::Information},
+        {"missing, 25 packages read", missingPackages, nullptr, applied + "the simulator's Scenery Library does not name this add-on's folder (looked in scenery.cfg, add-ons.cfg and 25 add-on.xml files" + missingTail, MessageKind::Information},
+        {"missing, one package read", missingOnePackage, nullptr, applied + "the simulator's Scenery Library does not name this add-on's folder (looked in scenery.cfg and 1 add-on.xml file" + missingTail, MessageKind::Information},
+        {"with a scenery problem: not said to be applied", off, oneStillActive, stillActive + "\nThe simulator's Scenery Library lists this add-on as \"Zorvanta Antarctica\" switched off, so the simulator will not show it: in the simulator, open Scenery Library in the World menu and switch it on.", MessageKind::Warning},
+        {"no file there", missing, allMissing, "Some scenery files could not be switched:\nNone of the add-on's 47 scenery files is in C:\\FSX\\Addon Scenery\\Zorvanta\\Scenery\\: reinstall the add-on.", MessageKind::Warning},
+        {"no Scenery folder", off, noFolder, "Scenery folder not found: C:\\FSX\\Addon Scenery\\Zorvanta\\Scenery\\", MessageKind::Warning},
+        {"listing refused", missing, denied, "Windows refused to list the Scenery folder C:\\FSX\\Addon Scenery\\Zorvanta\\Scenery\\ (error 5): start ZorvantaConfig.exe with \"Run as administrator\" and apply again.", MessageKind::Warning},
+        {"listing failed", missing, failed, "Windows could not list the Scenery folder C:\\FSX\\Addon Scenery\\Zorvanta\\Scenery\\ (error 21): check that Explorer opens this folder (a network drive must be connected) and apply again.", MessageKind::Warning},
     };
     // clang-format on
     for (const Case& c : cases) {
         ApplyResult result;
         result.sceneryChecked = true;
-        if (c.sceneryProblem) result.scenery.problems.push_back({"Zvt_McMurdo_Ice", FileState::StillActive});
+        if (c.scenery) c.scenery(result);
         result.library = c.finding;
         const Report report = ReportFor(result, ctx);
         EXPECT_EQ(report.text, c.text) << c.name;

@@ -6,15 +6,19 @@
 #include <cctype>
 #include <functional>
 #include <iostream>
+#include <list>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/control_ids.h"
+#include "common/longest_reports.h"
 #include "common/net_effect_table.h"
 #include "driver.h"
 #include "platform/wide.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -92,6 +96,95 @@ TEST(Report, GroupedSceneryReportStaysWellInsideA768PixelScreen) {
         EXPECT_LE(r.right - r.left, 1024) << contents.text;
         PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
         EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+    }
+}
+
+// Prepar3D v4 with 25 add-on packages, none naming the add-on, after an apply that leaves
+// every file under both names: the real program's box stays inside the bound (it grew with
+// every add-on.xml it named).
+TEST(Report, TwentyFivePackagesAndEveryFileTwiceStayWellInsideA768PixelScreen) {
+    gui::MouseMove(0, 0);
+    const std::string edition = "PREPAR3D V4.x";
+    Installation install(edition);
+    ProductKey key(edition, {});
+    const std::string common = "C:\\ProgramData\\Lockheed Martin\\Prepar3D v4\\";
+    testenv::SimulatorFile areas(common + "scenery.cfg",
+                                 "[Area.001]\r\nTitle=Default Terrain\r\nLocal=Scenery\\World\r\nActive=TRUE\r\n");
+    testenv::TempFolder packages("packages");
+    std::string addOnsCfg;
+    std::list<testenv::SimulatorFile> xmls;
+    for (int n = 0; n < 25; ++n) {
+        const std::string folder = packages.path() + "Package " + std::to_string(n);
+        addOnsCfg += "[Package." + std::to_string(n) + "]\r\nPATH=" + folder + "\r\nTITLE=Package " +
+                     std::to_string(n) + "\r\nACTIVE=true\r\nREQUIRED=false\r\n";
+        xmls.emplace_back(folder + "\\add-on.xml",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<SimBase.Document Type=\"AddOnXml\" "
+                          "version=\"4,0\" id=\"add-on\">\r\n  <AddOn.Name>Package</AddOn.Name>\r\n"
+                          "  <AddOn.Component>\r\n    <Category>Scenery</Category>\r\n    <Path>" +
+                              folder + "\\Scenery</Path>\r\n  </AddOn.Component>\r\n</SimBase.Document>\r\n");
+    }
+    testenv::SimulatorFile listed(common + "add-ons.cfg", addOnsCfg);
+    for (const std::string& n : install.SceneryNames()) testenv::WriteBytes(install.SceneryFolder() + OtherName(n), "copy");
+    App app(install.Program());
+    ASSERT_TRUE(app.Main());
+    const HWND box = app.Apply();
+    ASSERT_TRUE(box) << "no report after apply";
+    const std::string text = gui::ReadBox(box).text;
+    EXPECT_NE(text.find("(looked in scenery.cfg, add-ons.cfg and 25 add-on.xml files)"), std::string::npos) << text;
+    RECT r{};
+    GetWindowRect(box, &r);
+    std::cout << "[ box      ] 25 packages, every file twice: " << r.right - r.left << " x " << r.bottom - r.top
+              << " px\n";
+    EXPECT_LE(r.bottom - r.top, kHighest) << text;
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+}
+
+// A visible message box of this process, or nothing.
+HWND OwnMessageBox() {
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } search{GetCurrentProcessId(), nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            Search& s = *reinterpret_cast<Search*>(param);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            char cls[16] = {};
+            GetClassNameA(w, cls, sizeof cls);
+            if (pid != s.pid || std::string(cls) != "#32770" || !IsWindowVisible(w)) return TRUE;
+            s.found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The longest report of each edition, shown by the program's own message-box adapter in this
+// process: the box's height is Wine's, for texts that an apply under Wine cannot all produce
+// (another account, a refused and a held-open rename at once).
+TEST(Report, TheLongestReportOfEachEditionStaysWellInsideA768PixelScreen) {
+    gui::MouseMove(0, 0);
+    for (const testenv::LongestReport& r : testenv::LongestReports()) {
+        SCOPED_TRACE(r.name);
+        const zorvanta::Report report = zorvanta::ReportFor(r.result, r.ctx);
+        zorvanta::win32::Win32Messages messages;
+        std::thread shown([&] { messages.Show(report.text, report.kind); });
+        HWND box = nullptr;
+        gui::WaitUntil([&] { return (box = OwnMessageBox()) != nullptr; });
+        if (!box) {
+            shown.detach();  // no box to close: its thread cannot be waited for
+            FAIL() << "no box shown";
+        }
+        RECT rect{};
+        GetWindowRect(box, &rect);
+        std::cout << "[ box      ] " << r.name << ": " << rect.right - rect.left << " x " << rect.bottom - rect.top
+                  << " px\n";
+        EXPECT_LE(rect.bottom - rect.top, kHighest) << report.text;
+        EXPECT_LE(rect.right - rect.left, 1024) << report.text;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        shown.join();
     }
 }
 

@@ -111,9 +111,9 @@ TEST(Smoke, StartShowChooseApplyAndClose) {
         const HWND again = app.Apply();
         ASSERT_TRUE(again) << "no report after the second apply";
         EXPECT_EQ(gui::ReadBox(again).text,
-                  "Change settings successful!\nThe simulator's Scenery Library lists this add-on as \"Zorvanta\", but "
-                  "switched off, so the simulator will not show it: switch it on in the Scenery Library. This is "
-                  "advice only: it does not change the result of the apply.");
+                  "Change settings successful!\nYour choices are applied, but the simulator's Scenery Library lists "
+                  "this add-on as \"Zorvanta\" switched off, so the simulator will not show it: in the simulator, "
+                  "open Scenery Library in the World menu and switch it on.");
         PostMessageA(GetDlgItem(again, IDOK), BM_CLICK, 0, 0);
         EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); })) << "the second report did not close";
     }

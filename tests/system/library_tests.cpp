@@ -25,7 +25,7 @@ using testenv::Choose;
 
 namespace {
 
-const char kAdvice[] = " This is advice only: it does not change the result of the apply.";
+const char kApplied[] = "Change settings successful!\nYour choices are applied, but ";
 
 // A folder of the user's shell folders pointed elsewhere, so that nothing lands in the real
 // Documents folder (which Wine links to the Unix home).
@@ -96,22 +96,21 @@ TEST(LibraryAreas, EachEditionsFileInTheCommonFolderAndTheReportsFullText) {
         {
             testenv::SimulatorFile cfg(c.file, bytes);
             rig.Apply();
-            EXPECT_EQ(rig.Shown(),
-                      "Change settings successful!\nThe simulator's Scenery Library lists this add-on "
-                      "as \"Zorvanta Antarctica\", but switched off, so the simulator will not show "
-                      "it: switch it on in the Scenery Library." +
-                          std::string(kAdvice))
+            EXPECT_EQ(rig.Shown(), std::string(kApplied) +
+                                       "the simulator's Scenery Library lists this add-on as \"Zorvanta Antarctica\" "
+                                       "switched off, so the simulator will not show it: in the simulator, open "
+                                       "Scenery Library in the World menu and switch it on.")
                 << c.edition;
             EXPECT_EQ(rig.messages.shown.back().kind, MessageKind::Information) << c.edition;
             EXPECT_EQ(testenv::TryReadBytes(c.file), bytes) << c.edition << ": the library is never written";
 
             testenv::WriteBytes(c.file, kDefaultAreas);
             rig.Apply();
-            EXPECT_EQ(rig.Shown(),
-                      "Change settings successful!\nThe simulator's Scenery Library does not name this "
-                      "add-on's folder (looked in " +
-                          std::string(c.file) + "), so the simulator will not show its scenery: add the folder " +
-                          rig.inst.folder() + " in the Scenery Library and switch it on." + kAdvice)
+            EXPECT_EQ(rig.Shown(), std::string(kApplied) +
+                                       "the simulator's Scenery Library does not name this add-on's folder (looked "
+                                       "in scenery.cfg), so the simulator will not show its scenery: in the "
+                                       "simulator, open Scenery Library in the World menu, add the folder " +
+                                       rig.inst.folder() + " and switch it on.")
                 << c.edition;
 
             testenv::WriteBytes(c.file, kDefaultAreas + Area(3, "Zorvanta", me, "TRUE"));
@@ -134,11 +133,10 @@ TEST(LibraryAreas, CodePageTitlesAsWritten) {
                             Area(4, "Zorvanta S\xFC" "dpol \x96 Antarktis", me, "FALSE");
     testenv::SimulatorFile file("C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg", cfg);
     rig.Apply();
-    EXPECT_EQ(rig.Shown(),
-              "Change settings successful!\nThe simulator's Scenery Library lists this add-on as \"Zorvanta "
-              "S\xC3\xBC" "dpol \xE2\x80\x93 Antarktis\", but switched off, so the simulator will not show it: switch "
-              "it on in the Scenery Library." +
-                  std::string(kAdvice));
+    EXPECT_EQ(rig.Shown(), std::string(kApplied) +
+                               "the simulator's Scenery Library lists this add-on as \"Zorvanta S\xC3\xBC" "dpol "
+                               "\xE2\x80\x93 Antarktis\" switched off, so the simulator will not show it: in the "
+                               "simulator, open Scenery Library in the World menu and switch it on.");
 }
 
 TEST(LibraryAreas, OnlyAfterACompletedApply) {
@@ -187,10 +185,9 @@ TEST(LibraryPackages, AddOnPackagesOfTheV4Edition) {
         std::string report;  // after "Change settings successful!"; "": nothing more
     };
     const std::string packageOff =
-        "\nThe simulator's add-on package \"Zorvanta listed\", which holds this add-on's "
-        "scenery, is switched off, so the simulator will not show it: switch it on in the "
-        "simulator's list of add-ons." +
-        std::string(kAdvice);
+        "\nYour choices are applied, but the simulator's add-on package \"Zorvanta listed\", which holds this "
+        "add-on's scenery, is switched off, so the simulator will not show it: switch it on in Prepar3D's list of "
+        "add-ons.";
     // clang-format off
     const Case cases[] = {
         {"listed by the user, off", true, false, false, "false", packageOff},
