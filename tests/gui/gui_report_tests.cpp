@@ -17,8 +17,9 @@
 #include "common/longest_reports.h"
 #include "common/net_effect_table.h"
 #include "driver.h"
+#include "platform/handles.h"
+#include "platform/messages.h"
 #include "platform/wide.h"
-#include "platform/win32.h"
 
 namespace {
 
