@@ -13,6 +13,12 @@ std::optional<LibraryText> TextOf(std::string_view bytes, const AnsiDecoder& unm
     if (marked.encoding == Encoding::Utf16 &&
         (marked.text.size() % 2 != 0 || !SurrogatesPaired(Utf16Units(marked.text, marked.order))))
         return std::nullopt;
+    // Every code page for non-Unicode programs has ASCII as it is: nothing to decode, in the
+    // common case, for the thousand areas of a large library.
+    if (marked.encoding == Encoding::CodePage && IsAscii(marked.text)) {
+        if (marked.text.find('\0') != std::string_view::npos) return std::nullopt;
+        return LibraryText{std::string(marked.text), unsureLetters};
+    }
     const std::u16string text = ProfileText(bytes, unmarked);
     if (text.find(u'\0') != std::u16string::npos) return std::nullopt;
     return LibraryText{Utf8FromUtf16(text), unsureLetters};
