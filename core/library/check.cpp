@@ -163,17 +163,19 @@ void ScanPackages(LibraryFiles& files, const Edition& library, const std::string
     }
 }
 
-// The signed-in user's own places of an edition's library, which another account cannot see.
-bool KeepsUserPlaces(const Edition& edition) {
-    return edition.packagesFolder || std::any_of(edition.rootKeys.begin(), edition.rootKeys.end(),
-                                                 [](const SimulatorRootKey& k) { return k.root == RootKey::CurrentUser; });
-}
-
-std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory& registries, RunAs runAs) {
+// The simulator's folder from the first of the edition's keys that names one. As another account
+// the keys under HKCU are not that account's to read: `userKeySkipped` says one was passed over
+// before the folder was found (or none was), so that the folder may be another than the pilot's.
+std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory& registries, RunAs runAs,
+                                         bool& userKeySkipped) {
+    userKeySkipped = false;
     if (edition.rootKeys.empty()) return std::nullopt;
     auto reg = registries.Create(KeyAccess::Read);
     for (const SimulatorRootKey& key : edition.rootKeys) {
-        if (key.root == RootKey::CurrentUser && runAs == RunAs::OtherAccount) continue;
+        if (key.root == RootKey::CurrentUser && runAs == RunAs::OtherAccount) {
+            userKeySkipped = true;
+            continue;
+        }
         reg->SetRoot(key.root);
         if (!reg->OpenKey(key.path) || !reg->HasValue(key.value)) continue;
         try {
@@ -205,9 +207,11 @@ LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, Regi
     const std::string sceneryCfg = *commonData + "\\" + library->dataFolder + "\\scenery.cfg";
     const Read read = ReadLibraryFile(files, sceneryCfg, FileKind::Ini, tally);
     if (read.status == LoadStatus::Missing) return Silent(sceneryCfg + ": missing");
+    bool userKeySkipped = false;
     if (read.status == LoadStatus::Loaded) {
         tally.looked.push_back(sceneryCfg);
-        ScanSceneryCfg(read.text, sceneryCfg, ctx.installFolder, SimulatorRoot(*library, registries, runAs), tally);
+        const auto root = SimulatorRoot(*library, registries, runAs, userKeySkipped);
+        ScanSceneryCfg(read.text, sceneryCfg, ctx.installFolder, root, tally);
     }
     if (library->packagesFolder && !tally.active)
         ScanPackages(files, *library, *commonData, ctx.installFolder, runAs, tally);
@@ -215,7 +219,8 @@ LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, Regi
     LibraryFinding finding;
     if (tally.active)
         finding.verdict = LibraryVerdict::Active;
-    else if (runAs == RunAs::OtherAccount && KeepsUserPlaces(*library))
+    // Whether the pilot's own files or HKCU would say otherwise only they could tell.
+    else if (runAs == RunAs::OtherAccount && (library->packagesFolder || userKeySkipped))
         return Silent("another account: the signed-in user's own library files are not read");
     else if (!tally.unsure.empty())
         return Silent(tally.unsure);
