@@ -213,8 +213,13 @@ ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, Ap
         AddCause(result, Cause::SettingsWriteFailed);
     }
     reg.reset();
-    if (result.terrain == TerrainOutcome::Written || result.terrain == TerrainOutcome::Failed)
-        result.otherUser = services.system.OtherUserName();
+    // Another account than the one signed in has its own FSX.cfg and library files: the report
+    // names whose FSX.cfg was written, and the library check keeps to the machine's files.
+    const bool terrainTouched = result.terrain == TerrainOutcome::Written || result.terrain == TerrainOutcome::Failed;
+    const bool libraryLooked = services.library && !result.error;
+    const std::optional<std::string> otherUser =
+        terrainTouched || libraryLooked ? services.system.OtherUserName() : std::nullopt;
+    if (terrainTouched) result.otherUser = otherUser;
     if (result.error && !renamed) return result;
 
     result.sceneryChecked = true;
@@ -224,7 +229,9 @@ ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, Ap
         if (failed == FileStatus::AccessDenied) AddCause(result, Cause::SceneryDenied);
         if (failed == FileStatus::InUse) AddCause(result, Cause::SceneryInUse);
     }
-    if (services.library && !result.error) result.library = CheckLibrary(ctx, *services.library, services.registries);
+    if (libraryLooked)
+        result.library = CheckLibrary(ctx, *services.library, services.registries,
+                                      otherUser ? RunAs::OtherAccount : RunAs::SignedInUser);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorvanta {
@@ -156,6 +157,9 @@ public:
     virtual std::optional<std::vector<std::string>> ListFolders(const std::string& folder) = 0;
     // Without a closing backslash; nothing when Windows does not say.
     virtual std::optional<std::string> FolderOf(KnownFolder folder) = 0;
+    // 8-bit text of the system's code page for non-Unicode programs as UTF-16, as the system
+    // decodes it: the text of a library file without a mark.
+    virtual std::u16string FromCodePage(std::string_view bytes) = 0;
 };
 
 }  // namespace zorvanta

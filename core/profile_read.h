@@ -1,17 +1,17 @@
 #pragma once
 // Reading one value of an INI file with the rules of Windows' profile read, by our own code:
 // the wide profile read gives only the default for a path of 260 characters or more.
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "utf.h"
 
 namespace zorvanta {
 
 // The text of a profile file: a UTF-16 mark (either byte order) or a UTF-8 mark says how it is
 // encoded and is dropped; other bytes are 8-bit text of the code page for non-Unicode
 // programs, which `ansi` decodes.
-using AnsiDecoder = std::function<std::u16string(std::string_view)>;
 std::u16string ProfileText(std::string_view bytes, const AnsiDecoder& ansi);
 
 // The value of `key` in `section` by the line grammar of ini.h: names matched without regard

@@ -86,6 +86,18 @@ std::string Utf8FromUtf16(std::u16string_view utf16) {
     return out;
 }
 
+bool IsUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t before = bytes.size();
+        const std::string_view next = bytes;
+        const char32_t cp = NextCodePoint(bytes);
+        // U+FFFD written as such is text; any other replacement stands for a bad byte.
+        if (cp == kReplacement && next.substr(0, before - bytes.size()) != "\xEF\xBF\xBD") return false;
+        if (cp >= kFirstHighSurrogate && cp < kPastSurrogates) return false;
+    }
+    return true;
+}
+
 bool SurrogatesPaired(std::u16string_view utf16) {
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         if (IsLowSurrogate(utf16[i])) return false;

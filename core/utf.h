@@ -3,6 +3,7 @@
 // an unpaired surrogate included, comes back unchanged from a trip through UTF-8 (a lone
 // surrogate gets the three bytes its code would have). Files say their encoding by a
 // byte-order mark.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,13 @@ constexpr MarkedBytes ByMark(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Mark)) return {Encoding::Utf8, ByteOrder::Little, kUtf8Mark, bytes.substr(kUtf8Mark.size())};
     return {Encoding::CodePage, ByteOrder::Little, {}, bytes};
 }
+
+// 8-bit text of the system's code page for non-Unicode programs, as UTF-16: the platform's
+// decoding, which only the system knows.
+using AnsiDecoder = std::function<std::u16string(std::string_view)>;
+
+// True when `bytes` are UTF-8 through and through: no stray, overlong or surrogate sequence.
+bool IsUtf8(std::string_view bytes);
 
 // The code units of UTF-16 bytes in the given order; an odd last byte is left out.
 std::u16string Utf16Units(std::string_view bytes, ByteOrder order);

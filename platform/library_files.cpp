@@ -30,6 +30,9 @@ std::optional<std::string> Win32LibraryFiles::FolderOf(KnownFolder folder) {
     return *known;
 }
 
+// As the config.ini read decodes its 8-bit text.
+std::u16string Win32LibraryFiles::FromCodePage(std::string_view bytes) { return AnsiToUtf16(bytes); }
+
 std::optional<std::string> Win32LibraryFiles::AskShell(KnownFolder folder) {
     const int id = folder == KnownFolder::CommonAppData    ? CSIDL_COMMON_APPDATA
                    : folder == KnownFolder::RoamingAppData ? CSIDL_APPDATA

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/platform.h"
@@ -22,6 +23,7 @@ public:
     LoadedFile ReadShared(const std::string& path, std::size_t maxBytes) override;
     std::optional<std::vector<std::string>> ListFolders(const std::string& folder) override;
     std::optional<std::string> FolderOf(KnownFolder folder) override;
+    std::u16string FromCodePage(std::string_view bytes) override;
 
 private:
     std::optional<std::string> AskShell(KnownFolder folder);

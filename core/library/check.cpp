@@ -41,10 +41,11 @@ struct Tally {
     }
 };
 
-// A path as the file gives it, compared with the folder; a code-page path outside ASCII is unsure.
+// A path as the file gives it, compared with the folder; letters outside ASCII that the file
+// cannot say for sure make it unsure.
 PathMatch Match(const std::string& folder, const LibraryText& text, std::string_view path,
                 const std::optional<std::string>& base) {
-    if (text.eightBit && !IsAscii(path)) return PathMatch::Unsure;
+    if (text.unsureLetters && !IsAscii(path)) return PathMatch::Unsure;
     return MatchFolder(folder, path, base ? std::optional<std::string_view>(*base) : std::nullopt);
 }
 
@@ -54,14 +55,21 @@ struct Read {
     LibraryText text;
 };
 
-Read ReadLibraryFile(LibraryFiles& files, const std::string& path, Tally& tally) {
+// scenery.cfg and add-ons.cfg are INI text, add-on.xml is XML: each has its own rule for bytes
+// without a mark.
+enum class FileKind { Ini, Xml };
+
+Read ReadLibraryFile(LibraryFiles& files, const std::string& path, FileKind kind, Tally& tally) {
     const LoadedFile file = files.ReadShared(path, kMaxLibraryBytes);
     if (file.status == LoadStatus::Missing) return {LoadStatus::Missing, {}};
     if (file.status != LoadStatus::Loaded) {
         tally.Unsure(path + (file.cause == FileStatus::TooLarge ? ": too large" : ": unreadable"));
         return {};
     }
-    const std::optional<LibraryText> text = LibraryTextOf(file.bytes);
+    const std::optional<LibraryText> text =
+        kind == FileKind::Xml
+            ? XmlTextOf(file.bytes)
+            : IniTextOf(file.bytes, [&](std::string_view bytes) { return files.FromCodePage(bytes); });
     if (!text) {
         tally.Unsure(path + ": damaged");
         return {};
@@ -88,7 +96,7 @@ void ScanSceneryCfg(const LibraryText& text, const std::string& path, const std:
 void ScanPackage(LibraryFiles& files, const std::string& packageFolder, const std::optional<std::string_view>& state,
                  const std::string& listedTitle, const std::string& folder, Tally& tally) {
     const std::string xmlPath = packageFolder + "\\add-on.xml";
-    const Read read = ReadLibraryFile(files, xmlPath, tally);
+    const Read read = ReadLibraryFile(files, xmlPath, FileKind::Xml, tally);
     if (read.status != LoadStatus::Loaded) return;  // a package without add-on.xml loads nothing
     ++tally.packagesRead;
     const std::optional<AddOnPackage> package = ParseAddOnXml(read.text.utf8);
@@ -108,21 +116,24 @@ struct Listed {
 };
 
 void ScanPackages(LibraryFiles& files, const Edition& library, const std::string& commonData,
-                  const std::string& folder, Tally& tally) {
+                  const std::string& folder, RunAs runAs, Tally& tally) {
     std::vector<std::string> configs{commonData + "\\" + library.dataFolder + "\\add-ons.cfg"};
-    const auto roaming = files.FolderOf(KnownFolder::RoamingAppData);
-    if (!roaming) return tally.Unsure("no roaming application-data folder");
-    configs.push_back(*roaming + "\\" + library.dataFolder + "\\add-ons.cfg");
+    const bool own = runAs == RunAs::SignedInUser;
+    if (own) {
+        const auto roaming = files.FolderOf(KnownFolder::RoamingAppData);
+        if (!roaming) return tally.Unsure("no roaming application-data folder");
+        configs.push_back(*roaming + "\\" + library.dataFolder + "\\add-ons.cfg");
+    }
 
     std::vector<Listed> listed;
     for (const std::string& config : configs) {
-        const Read read = ReadLibraryFile(files, config, tally);
+        const Read read = ReadLibraryFile(files, config, FileKind::Ini, tally);
         if (read.status != LoadStatus::Loaded) continue;
         tally.looked.push_back(config);
         const AddOnsCfg cfg = AddOnsCfgOf(read.text.utf8);
         if (cfg.discoveryPaths) tally.Unsure(config + ": discovery paths");
         for (const ListedPackage& p : cfg.packages) {
-            if (p.doubtful || !IsAbsolutePath(p.path) || (read.text.eightBit && !IsAscii(p.path))) {
+            if (p.doubtful || !IsAbsolutePath(p.path) || (read.text.unsureLetters && !IsAscii(p.path))) {
                 tally.Unsure(config + " [" + std::string(p.section) + "]: a package path this tool cannot follow");
                 continue;
             }
@@ -137,6 +148,7 @@ void ScanPackages(LibraryFiles& files, const Edition& library, const std::string
                     tally);
     }
 
+    if (!own) return;
     const auto documents = files.FolderOf(KnownFolder::Documents);
     if (!documents) return tally.Unsure("no Documents folder");
     const std::string discovered = *documents + "\\" + library.packagesFolder;
@@ -151,10 +163,19 @@ void ScanPackages(LibraryFiles& files, const Edition& library, const std::string
     }
 }
 
-std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory& registries) {
+// The simulator's folder from the first of the edition's keys that names one. As another account
+// the keys under HKCU are not that account's to read: `userKeySkipped` says one was passed over
+// before the folder was found (or none was), so that the folder may be another than the pilot's.
+std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory& registries, RunAs runAs,
+                                         bool& userKeySkipped) {
+    userKeySkipped = false;
     if (edition.rootKeys.empty()) return std::nullopt;
     auto reg = registries.Create(KeyAccess::Read);
     for (const SimulatorRootKey& key : edition.rootKeys) {
+        if (key.root == RootKey::CurrentUser && runAs == RunAs::OtherAccount) {
+            userKeySkipped = true;
+            continue;
+        }
         reg->SetRoot(key.root);
         if (!reg->OpenKey(key.path) || !reg->HasValue(key.value)) continue;
         try {
@@ -174,7 +195,8 @@ LibraryFinding Silent(const std::string& why) {
 
 }  // namespace
 
-LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, RegistryFactory& registries) {
+LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, RegistryFactory& registries,
+                            RunAs runAs) {
     const Edition* library = &EditionOf(ctx.simEdition);
     if (!library->dataFolder) return Silent("edition not recognised");
     if (!IsAbsolutePath(ctx.installFolder)) return Silent("add-on folder not absolute");
@@ -183,17 +205,23 @@ LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, Regi
 
     Tally tally;
     const std::string sceneryCfg = *commonData + "\\" + library->dataFolder + "\\scenery.cfg";
-    const Read read = ReadLibraryFile(files, sceneryCfg, tally);
+    const Read read = ReadLibraryFile(files, sceneryCfg, FileKind::Ini, tally);
     if (read.status == LoadStatus::Missing) return Silent(sceneryCfg + ": missing");
+    bool userKeySkipped = false;
     if (read.status == LoadStatus::Loaded) {
         tally.looked.push_back(sceneryCfg);
-        ScanSceneryCfg(read.text, sceneryCfg, ctx.installFolder, SimulatorRoot(*library, registries), tally);
+        const auto root = SimulatorRoot(*library, registries, runAs, userKeySkipped);
+        ScanSceneryCfg(read.text, sceneryCfg, ctx.installFolder, root, tally);
     }
-    if (library->packagesFolder && !tally.active) ScanPackages(files, *library, *commonData, ctx.installFolder, tally);
+    if (library->packagesFolder && !tally.active)
+        ScanPackages(files, *library, *commonData, ctx.installFolder, runAs, tally);
 
     LibraryFinding finding;
     if (tally.active)
         finding.verdict = LibraryVerdict::Active;
+    // Whether the pilot's own files or HKCU would say otherwise only they could tell.
+    else if (runAs == RunAs::OtherAccount && (library->packagesFolder || userKeySkipped))
+        return Silent("another account: the signed-in user's own library files are not read");
     else if (!tally.unsure.empty())
         return Silent(tally.unsure);
     else if (tally.off) {

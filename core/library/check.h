@@ -30,7 +30,15 @@ struct LibraryFinding {
 // Library files are small; one this large is not a library, and reading it would slow the apply.
 inline constexpr std::size_t kMaxLibraryBytes = std::size_t{16} << 20;
 
-// Looks in the places the context's edition reads; reads only.
-LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, RegistryFactory& registries);
+// Whose account the program runs as. Another account than the one signed in (elevated with an
+// administrator's password) has its own roaming application data, Documents and HKCU, which are
+// not the pilot's.
+enum class RunAs { SignedInUser, OtherAccount };
+
+// Looks in the places the context's edition reads; reads only. As another account it reads only
+// the machine's common files and HKLM, and says no more than Active: whether the pilot's own
+// files list the folder, switched on or off, it cannot know.
+LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, RegistryFactory& registries,
+                            RunAs runAs = RunAs::SignedInUser);
 
 }  // namespace zorvanta

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "common/doubles.h"
+#include "common/net_effect_table.h"
 #include "common/utf16_text.h"
+#include "core/apply.h"
 #include "core/library/check.h"
 #include "core/library/folder_compare.h"
 #include "core/plan.h"
@@ -40,6 +42,7 @@ public:
         return it->second;
     }
     std::optional<std::vector<std::string>> ListFolders(const std::string& folder) override {
+        reads.push_back("list " + folder);
         if (unlistable.count(folder)) return std::nullopt;
         const auto it = folders.find(folder);
         return it == folders.end() ? std::vector<std::string>{} : it->second;
@@ -49,6 +52,7 @@ public:
         if (it == known.end()) return std::nullopt;
         return it->second;
     }
+    std::u16string FromCodePage(std::string_view bytes) override { return testenv::Cp1252(bytes); }
 };
 
 const char kFsxCfg[] = "C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg";
@@ -203,7 +207,7 @@ TEST(LibraryAreas, SceneryCfgShapes) {
         {"damaged: a zeroed tail", kDefaultAreas + Area(3, "Z", me, "FALSE") + std::string(64, '\0'), true, {kSilent, ""}},
         {"not a library", std::string("just some text\r\nwithout areas\r\n"), true, {kSilent, ""}},
         {"empty", std::string(), true, {kSilent, ""}},
-        {"code-page letters in a Local", kDefaultAreas + Area(3, "Z", "C:\\FSX\\Addon Scenery\\Z\xFCrich", "TRUE"), true, {kSilent, ""}},
+        {"code-page letters in another Local", kDefaultAreas + Area(3, "Z", "C:\\FSX\\Addon Scenery\\Z\xFCrich", "TRUE"), true, {LibraryVerdict::Missing, kFsxCfg}},
         {"20,000 areas, ours last", many + Area(20000, "Zorvanta", me, "FALSE"), true, {kOff, "Zorvanta"}},
         {"huge", huge, true, {kSilent, ""}},
         {"no scenery.cfg", std::nullopt, true, {kSilent, ""}},
@@ -402,5 +406,185 @@ TEST(LibraryReport, OneAdviceLineAfterTheSceneryLines) {
         const Report report = ReportFor(result, ctx);
         EXPECT_EQ(report.text, c.text) << c.name;
         EXPECT_EQ(report.kind, c.kind) << c.name;
+    }
+}
+
+// Run as another account than the one signed in, whose roaming application data, Documents and
+// HKCU are not the pilot's: only the machine's files are read, and only Active is said where the
+// pilot's own files could say otherwise. The same libraries as the signed-in user, for contrast.
+TEST(LibraryAccount, AnotherAccountReadsOnlyTheMachinesFiles) {
+    const std::string me = "C:\\P3D Add-ons\\Zorvanta";
+    const std::string pkg = "C:\\P3D Add-ons\\ZorvantaPackage";
+    const std::string xml = "<SimBase.Document><AddOn.Name>Zorvanta package</AddOn.Name><AddOn.Component>"
+                            "<Category>Scenery</Category><Path>" + me + "</Path></AddOn.Component></SimBase.Document>";
+    const auto listed = [&](const std::string& active) {
+        return "[Package.0]\r\nPATH=" + pkg + "\r\nTITLE=Zorvanta listed\r\nACTIVE=" + active + "\r\n";
+    };
+    const std::string pkgXml = pkg + "\\add-on.xml";
+    const char* notRead = "another account: the signed-in user's own library files are not read";
+    const std::string listDocuments = std::string("list ") + kDiscovered;
+    const auto P3d = [](const std::string& more) { return std::string(kP3dCfg) + more; };
+    struct Case {
+        const char* name;
+        const char* edition;
+        std::string sceneryCfg, commonAddOns, userAddOns;  // empty: no such file
+        LibraryVerdict otherVerdict;
+        const char* otherText;   // Silent: the reason; SwitchedOff: the title; Missing: the places looked in
+        std::string otherReads;  // joined by '|'; empty: not compared
+        Expect own;              // as the signed-in user
+    };
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
+    // clang-format off
+    const Case cases[] = {
+        {"area on", "PREPAR3D V4.x", kDefaultAreas + Area(3, "Z", me, "TRUE"), "", "",
+         LibraryVerdict::Active, "", kP3dCfg, {LibraryVerdict::Active, ""}},
+        {"package on, machine's add-ons.cfg", "PREPAR3D V4.x", kDefaultAreas, listed("true"), "",
+         LibraryVerdict::Active, "", P3d("|" + std::string(kCommonAddOns) + "|" + pkgXml), {LibraryVerdict::Active, ""}},
+        {"package off, machine's add-ons.cfg", "PREPAR3D V4.x", kDefaultAreas, listed("false"), "",
+         kSilent, notRead, P3d("|" + std::string(kCommonAddOns) + "|" + pkgXml), {kOff, "Zorvanta listed", true}},
+        {"package off, user's add-ons.cfg", "PREPAR3D V4.x", kDefaultAreas, "", listed("false"),
+         kSilent, notRead, P3d("|" + std::string(kCommonAddOns)), {kOff, "Zorvanta listed", true}},
+        {"package on, user's add-ons.cfg", "PREPAR3D V4.x", kDefaultAreas, "", listed("true"),
+         kSilent, notRead, P3d("|" + std::string(kCommonAddOns)), {LibraryVerdict::Active, ""}},
+        {"area off", "PREPAR3D V3.x", "", "", "", kSilent, notRead, "", {kOff, "Z"}},
+        {"named nowhere", "PREPAR3D V4.x", kDefaultAreas, "", "",
+         kSilent, notRead, P3d("|" + std::string(kCommonAddOns)), {LibraryVerdict::Missing, std::string(kP3dCfg)}},
+        // The boxed FSX keeps its whole library in the machine's files.
+        {"FSX, area off", "FSX", kDefaultAreas + Area(3, "Z", me, "FALSE"), "", "", kOff, "Z", kFsxCfg, {kOff, "Z"}},
+        {"FSX, named nowhere", "FSX", kDefaultAreas, "", "", LibraryVerdict::Missing, kFsxCfg, kFsxCfg,
+         {LibraryVerdict::Missing, kFsxCfg}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (const RunAs runAs : {RunAs::OtherAccount, RunAs::SignedInUser}) {
+            const bool other = runAs == RunAs::OtherAccount;
+            const std::string name = std::string(c.name) + (other ? ", another account" : ", signed-in user");
+            const std::string edition = c.edition;
+            const std::string dataFolder = edition == "FSX" ? "C:\\ProgramData\\Microsoft\\FSX"
+                                           : edition == "PREPAR3D V3.x" ? "C:\\ProgramData\\Lockheed Martin\\Prepar3D v3"
+                                                                        : "C:\\ProgramData\\Lockheed Martin\\Prepar3D v4";
+            MemoryLibrary library;
+            library.Put(dataFolder + "\\scenery.cfg",
+                        c.sceneryCfg.empty() ? kDefaultAreas + Area(3, "Z", me, "FALSE") : c.sceneryCfg);
+            if (!c.commonAddOns.empty()) library.Put(kCommonAddOns, c.commonAddOns);
+            if (!c.userAddOns.empty()) library.Put(kUserAddOns, c.userAddOns);
+            library.Put(pkgXml, xml);
+            std::vector<std::string> log;
+            testenv::FakeRegistries registries(log);
+            const LibraryFinding finding = CheckLibrary(Context(me + "\\", c.edition), library, registries, runAs);
+            const Expect expect = other ? Expect{c.otherVerdict, c.otherText} : c.own;
+            ExpectFinding(finding, expect, name);
+            if (!other) continue;
+            if (expect.verdict == kSilent) {
+                EXPECT_EQ(finding.why, expect.title) << name;
+            }
+            if (!c.otherReads.empty()) {
+                EXPECT_EQ(Joined(library.reads), c.otherReads) << name;
+            }
+            for (const std::string& read : library.reads) {
+                EXPECT_EQ(read.find("C:\\Users\\Pilot"), std::string::npos) << name << ": " << read;
+                EXPECT_NE(read, listDocuments) << name;
+            }
+        }
+    }
+}
+
+// The apply asks who runs it before it looks at the library, for every edition, not only where
+// it wrote FSX.cfg.
+TEST(LibraryAccount, TheApplyAsksWhoRunsItBeforeTheCheck) {
+    struct Case {
+        const char* edition;
+        std::optional<std::string> otherUser;
+        LibraryVerdict verdict;
+    };
+    const Case cases[] = {
+        {"PREPAR3D V4.x", "admin", LibraryVerdict::Silent},
+        {"PREPAR3D V4.x", std::nullopt, LibraryVerdict::SwitchedOff},
+        {"FSX", "admin", LibraryVerdict::SwitchedOff},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        testenv::MemoryFileSystem fs;
+        testenv::RecordingMessages messages;
+        testenv::FakeSystem system;
+        system.otherUser = c.otherUser;
+        MemoryLibrary library;
+        ApplyServices services{registries, fs, messages, system, &library};
+        const InstallContext ctx = testenv::ContextFor("C:\\Z\\", c.edition, "C:\\AppData\\FSX.cfg");
+        fs.folder = "C:\\Z\\Scenery\\";
+        for (std::string_view base : testenv::TableBaseNames()) fs.files[std::string(base) + ".bgl"] = "x";
+        registries.keys.insert("HKLM\\SOFTWARE\\trevalix\\" + ctx.productKeyName + "\\");
+        const std::string area = kDefaultAreas + Area(3, "Z", "C:\\Z", "FALSE");
+        library.Put(kFsxCfg, area);
+        library.Put(kP3dCfg, area);
+        const ApplyResult result = RunApply(testenv::Choose(true, true, false), ctx, services);
+        EXPECT_EQ(result.library.verdict, c.verdict) << c.edition << " " << c.otherUser.value_or("signed-in user");
+    }
+}
+
+// scenery.cfg and add-ons.cfg without a mark are 8-bit text of the system's code page (here the
+// double of 1252; the real ones: the tests under Wine), add-on.xml is UTF-8 unless declared
+// otherwise: titles read as written, and an area of another folder never silences the verdict.
+TEST(LibraryCodePage, TitlesAsWrittenAndOtherFoldersNeverSilence) {
+    const std::string fsxMe = "C:\\FSX\\Addon Scenery\\Zorvanta";
+    const std::string sued = "C:\\FSX\\Addon Scenery\\Zorvanta S\xC3\xBC" "dpol";  // UTF-8, as core holds it
+    const std::string p3dMe = "C:\\P3D Add-ons\\Zorvanta";
+    const std::string flughaefen = "C:\\P3D Add-ons\\Flugh\xC3\xA4" "fen";
+    const auto xml = [](const std::string& declaration, const std::string& path) {
+        return "<?xml version=\"1.0\"" + declaration + "?>\r\n<SimBase.Document><AddOn.Name>Zorvanta</AddOn.Name>"
+               "<AddOn.Component><Category>Scenery</Category><Path>" + path + "</Path></AddOn.Component></SimBase.Document>";
+    };
+    const auto listed = [](const std::string& path, const std::string& title) {
+        return "[Package.0]\r\nPATH=" + path + "\r\nTITLE=" + title + "\r\nACTIVE=false\r\n";
+    };
+    struct Case {
+        const char* name;
+        std::string folder;                         // the add-on's, without its backslash
+        std::string sceneryCfg;                     // FSX's, or with addOnsCfg Prepar3D v4's
+        std::string addOnsCfg;                      // the machine's add-ons.cfg; empty: FSX
+        std::string packageFolder, addOnXml;        // the package listed
+        Expect expect;
+    };
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
+    // clang-format off
+    const Case cases[] = {
+        {"a title in the code page", fsxMe, kDefaultAreas + Area(3, "Zorvanta S\xFC" "dpol \x96 Antarktis", fsxMe, "FALSE"), "", "", "",
+         {kOff, "Zorvanta S\xC3\xBC" "dpol \xE2\x80\x93 Antarktis"}},
+        {"the folder's own name in the code page", sued, kDefaultAreas + Area(3, "S\xFC" "dpol", "C:\\FSX\\Addon Scenery\\Zorvanta S\xFC" "dpol", "FALSE"), "", "", "",
+         {kOff, "S\xC3\xBC" "dpol"}},
+        {"the folder's name in other letter case outside ASCII", sued, kDefaultAreas + Area(3, "Z", "C:\\FSX\\Addon Scenery\\Zorvanta S\xDC" "dpol", "TRUE"), "", "", "",
+         {kSilent, ""}},
+        {"another folder outside ASCII, ours off", fsxMe, kDefaultAreas + Area(3, "Flugh\xE4" "fen", "C:\\FSX\\Addon Scenery\\Flugh\xE4" "fen", "TRUE") + Area(4, "Z", fsxMe, "FALSE"), "", "", "",
+         {kOff, "Z"}},
+        {"another folder outside ASCII, ours missing", fsxMe, kDefaultAreas + Area(3, "Flugh\xE4" "fen", "C:\\FSX\\Addon Scenery\\Flugh\xE4" "fen", "TRUE"), "", "", "",
+         {LibraryVerdict::Missing, kFsxCfg}},
+        {"UTF-8 bytes without a mark are code-page text too", sued, kDefaultAreas + Area(3, "Z", sued, "FALSE"), "", "", "",
+         {LibraryVerdict::Missing, kFsxCfg}},
+        {"a package path in the code page", p3dMe, kDefaultAreas, listed("C:\\P3D Add-ons\\Flugh\xE4" "fen", "Flugh\xE4" "fen Zorvanta"), flughaefen, xml("", p3dMe),
+         {kOff, "Flugh\xC3\xA4" "fen Zorvanta", true}},
+        {"add-on.xml without a mark is UTF-8", sued, kDefaultAreas, listed("C:\\P3D Add-ons\\Z", "Z"), "C:\\P3D Add-ons\\Z", xml(" encoding=\"utf-8\"", sued),
+         {kOff, "Z", true}},
+        {"add-on.xml declared in another encoding, an ASCII path", p3dMe, kDefaultAreas, listed("C:\\P3D Add-ons\\Z", "Z"), "C:\\P3D Add-ons\\Z", xml(" encoding='ISO-8859-1'", p3dMe),
+         {kOff, "Z", true}},
+        {"add-on.xml declared in another encoding, a path outside ASCII", sued, kDefaultAreas, listed("C:\\P3D Add-ons\\Z", "Z"), "C:\\P3D Add-ons\\Z", xml(" encoding=\"ISO-8859-1\"", "C:\\FSX\\Addon Scenery\\Zorvanta S\xFC" "dpol"),
+         {kSilent, ""}},
+        {"add-on.xml not UTF-8 and undeclared", sued, kDefaultAreas, listed("C:\\P3D Add-ons\\Z", "Z"), "C:\\P3D Add-ons\\Z", xml("", "C:\\FSX\\Addon Scenery\\Zorvanta S\xFC" "dpol"),
+         {kSilent, ""}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        MemoryLibrary library;
+        const bool fsx = c.addOnsCfg.empty();
+        library.Put(fsx ? kFsxCfg : kP3dCfg, c.sceneryCfg);
+        if (!fsx) {
+            library.Put(kCommonAddOns, c.addOnsCfg);
+            library.Put(c.packageFolder + "\\add-on.xml", c.addOnXml);
+        }
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        const LibraryFinding finding =
+            CheckLibrary(Context(c.folder + "\\", fsx ? "FSX" : "PREPAR3D V4.x"), library, registries);
+        ExpectFinding(finding, c.expect, c.name);
     }
 }

@@ -10,7 +10,13 @@
 
 #include "app/control_ids.h"
 #include "common/box_texts.h"
+#include "common/doubles.h"
+#include "common/scenery.h"
+#include "core/library/check.h"
 #include "driver.h"
+#include "platform/library_files.h"
+#include "platform/system_dll.h"
+#include "support/installation.h"
 
 namespace {
 
@@ -69,6 +75,36 @@ TEST(StartUp, GermanTextsReadRightOnThisCodePage) {
               gui::Hex(testenv::box::InvalidDataType("Season") + "\n" + testenv::box::kApplyOnce));
     PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
+}
+
+// The simulator's scenery.cfg without a mark is read in this code page: a title and a folder's
+// name as written, and an area of another folder with such letters leaves our verdict standing.
+TEST(Library, SceneryCfgInThisCodePage) {
+    struct Row {
+        UINT codePage;
+        std::string letters;  // in that code page
+        std::string utf8;     // the same letters
+    };
+    const Row rows[] = {
+        {1251, "\xC0\xED\xF2\xE0\xF0\xEA\xF2\xE8\xE4\xE0", "\xD0\x90\xD0\xBD\xD1\x82\xD0\xB0\xD1\x80\xD0\xBA\xD1\x82\xD0\xB8\xD0\xB4\xD0\xB0"},
+        {1250, "\xA3\xF3" "d\x9F", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+    };
+    const Row* row = nullptr;
+    for (const Row& r : rows)
+        if (r.codePage == GetACP()) row = &r;
+    ASSERT_TRUE(row) << "run with LC_ALL=ru_RU.UTF-8 or pl_PL.UTF-8, not code page " << GetACP();
+    const std::string cfg = "[Area.001]\r\nTitle=Default Terrain\r\nLocal=Scenery\\World\r\nActive=TRUE\r\n"
+                            "[Area.002]\r\nTitle=" + row->letters + "\r\nLocal=Addon Scenery\\" + row->letters +
+                            "\r\nActive=TRUE\r\n[Area.003]\r\nTitle=Zorvanta " + row->letters +
+                            "\r\nLocal=C:\\Sim\\" + row->letters + "\\Zorvanta\r\nActive=FALSE\r\n";
+    testenv::SimulatorFile file("C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg", cfg);
+    zorvanta::win32::Win32LibraryFiles library(&zorvanta::win32::LoadSystemDll);
+    std::vector<std::string> log;
+    testenv::FakeRegistries registries(log);
+    const zorvanta::LibraryFinding finding = zorvanta::CheckLibrary(
+        testenv::ContextFor("C:\\Sim\\" + row->utf8 + "\\Zorvanta\\", "FSX", ""), library, registries);
+    EXPECT_EQ(finding.verdict, zorvanta::LibraryVerdict::SwitchedOff) << finding.why;
+    EXPECT_EQ(gui::Hex(finding.title), gui::Hex("Zorvanta " + row->utf8));
 }
 
 }  // namespace

@@ -123,6 +123,22 @@ TEST(LibraryAreas, EachEditionsFileInTheCommonFolderAndTheReportsFullText) {
     }
 }
 
+// scenery.cfg without a mark in the system's code page (1252 here; 1250 and 1251:
+// gui_codepage_tests): the title as written, and an area of another folder with letters outside
+// ASCII leaves the verdict on ours standing.
+TEST(LibraryAreas, CodePageTitlesAsWritten) {
+    Rig rig("FSX");
+    const std::string me = WithoutBackslash(rig.inst.folder());
+    const std::string cfg = kDefaultAreas + Area(3, "Flugh\xE4" "fen", "Addon Scenery\\Flugh\xE4" "fen", "TRUE") +
+                            Area(4, "Zorvanta S\xFC" "dpol \x96 Antarktis", me, "FALSE");
+    testenv::SimulatorFile file("C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg", cfg);
+    rig.Apply();
+    EXPECT_EQ(rig.Shown(), std::string(kApplied) +
+                               "the simulator's Scenery Library lists this add-on as \"Zorvanta S\xC3\xBC" "dpol "
+                               "\xE2\x80\x93 Antarktis\" switched off, so the simulator will not show it: in the "
+                               "simulator, open Scenery Library in the World menu and switch it on.");
+}
+
 TEST(LibraryAreas, OnlyAfterACompletedApply) {
     Rig rig("FSX", false);
     testenv::SimulatorFile cfg("C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg", kDefaultAreas);
