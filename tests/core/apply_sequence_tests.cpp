@@ -298,6 +298,12 @@ TEST(ApplyRefusals, ElevatedAsAnotherUserSaysWhoseFsxCfg) {
         MessageKind kind;
     };
     const auto none = [](ApplyRig&) {};
+    const auto storeFails = [](FileStatus failure) {
+        return [failure](ApplyRig& r) {
+            r.fs.storeFails = true;
+            r.fs.storeFailure = failure;
+        };
+    };
     const std::string changed =
         "This program runs as the user \"admin\", not as the user signed in to Windows, so the FSX.cfg changed is "
         "that user's: C:\\AppData\\FSX.cfg";
@@ -313,22 +319,14 @@ TEST(ApplyRefusals, ElevatedAsAnotherUserSaysWhoseFsxCfg) {
         {"written, a file refused", "FSX", Lod::Radius85, [](ApplyRig& r) { r.fs.denied = {"af2_nzwd.bgl"}; },
          "Some scenery files could not be switched:\n1 file still active: AF2_NZWD\n" + refused + changed,
          MessageKind::Warning},
-        {"write failed", "FSX", Lod::Radius85,
-         [](ApplyRig& r) {
-             r.fs.storeFails = true;
-             r.fs.storeFailure = FileStatus::AccessDenied;
-         },
+        {"write failed", "FSX", Lod::Radius85, storeFails(FileStatus::AccessDenied),
          "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n"
          "Windows refused write access to FSX.cfg: start ZorvantaConfig.exe with \"Run as administrator\" and apply "
          "again.\nAll scenery files are as chosen.\n" +
              meant,
          MessageKind::Error},
         // That account's FSX has never run: starting FSX as the pilot would not make its folder.
-        {"folder missing", "FSX", Lod::Radius85,
-         [](ApplyRig& r) {
-             r.fs.storeFails = true;
-             r.fs.storeFailure = FileStatus::NotFound;
-         },
+        {"folder missing", "FSX", Lod::Radius85, storeFails(FileStatus::NotFound),
          "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n"
          "The folder that holds FSX.cfg does not exist for the account this program runs as, and starting FSX as "
          "yourself would not make it: start ZorvantaConfig.exe as your own account (not with another account's "
