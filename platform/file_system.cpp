@@ -94,7 +94,6 @@ LoadedFile Win32FileSystem::Load(const std::string& path) {
 
 namespace {
 
-
 // The file a replace writes: for a symbolic link its final target, so that the link stays a
 // link; the name as it is stored, so that the letter case of the path renames nothing.
 // `attributes` are those of `path` itself.
