@@ -56,6 +56,10 @@ public:
         bench::Fail("apply asked: " + t);
         return false;
     }
+    zorvanta::Answer AskCancelTryContinue(const std::string& t) override {
+        bench::Fail("apply asked: " + t);
+        return zorvanta::Answer::Cancel;
+    }
 };
 
 class NoWindow final : public zorvanta::ShowStepWindow {

@@ -41,6 +41,8 @@ void AddCause(ApplyResult& result, Cause cause) {
 std::optional<Cause> ConfigCause(FileStatus status) {
     switch (status) {
         case FileStatus::NotFound: return Cause::ConfigFolderMissing;
+        case FileStatus::DriveMissing: return Cause::ConfigDriveMissing;
+        case FileStatus::InvalidName: return Cause::ConfigInvalidName;
         case FileStatus::ReadOnly: return Cause::ConfigReadOnly;
         case FileStatus::AccessDenied: return Cause::ConfigDenied;
         case FileStatus::InUse:
@@ -59,6 +61,7 @@ struct TerrainStep {
     TerrainOutcome outcome = TerrainOutcome::NotChosen;
     std::vector<Cause> causes;
     std::optional<std::string> error;
+    std::vector<std::string> kept;
 };
 
 // Writes the radius of the checked LOD button (of each, should both be checked); the first
@@ -69,11 +72,12 @@ TerrainStep WriteChosenRadius(FileSystem& files, const std::string& configPath, 
     TerrainStep step;
     for (std::size_t b = 0; b < 2; ++b) {
         if (!choices[sides[b]]) continue;
-        const FileStatus written = WriteTerrainRadius(files, configPath, kRadiusText[b]);
-        if (written != FileStatus::Ok) {
+        const FileResult written = WriteTerrainRadius(files, configPath, kRadiusText[b]);
+        step.kept = written.kept;
+        if (!written) {
             step.outcome = TerrainOutcome::Failed;
             if (configPath.empty()) step.causes.push_back(Cause::AppDataMissing);
-            else if (const auto cause = ConfigCause(written)) step.causes.push_back(*cause);
+            else if (const auto cause = ConfigCause(written.status)) step.causes.push_back(*cause);
             step.error = texts::CannotWriteFile(configPath);
             return step;
         }
@@ -84,30 +88,39 @@ TerrainStep WriteChosenRadius(FileSystem& files, const std::string& configPath, 
 
 }  // namespace
 
-FileStatus WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value) {
-    if (path.empty()) return FileStatus::NotFound;
-    FileStatus last = FileStatus::Changed;
+FileResult WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value) {
+    FileResult result{FileStatus::Changed};
+    if (path.empty()) return {FileStatus::NotFound};
     try {
         for (int attempt = 0; attempt < kConfigWriteTries; ++attempt) {
             const LoadedFile file = files.Load(path);
-            if (file.status == LoadStatus::Failed)
-                return file.cause == FileStatus::Ok ? FileStatus::Other : file.cause;
+            if (file.status == LoadStatus::Failed) {
+                result.status = file.cause == FileStatus::Ok ? FileStatus::Other : file.cause;
+                return result;
+            }
             const bool exists = file.status == LoadStatus::Loaded;
             const std::string old = exists ? file.bytes : std::string();
             const ProfileEdit edit = EditProfileFile(old, "TERRAIN", "LOD_RADIUS", value);
-            if (edit.status == ProfileEditStatus::Utf16WithoutMark) return FileStatus::NotText;
-            if (edit.status == ProfileEditStatus::Damaged) return FileStatus::Damaged;
-            if (exists && edit.bytes == old) return FileStatus::Ok;
+            // With what an earlier try's Store kept.
+            const auto ending = [&](FileStatus status) {
+                result.status = status;
+                return result;
+            };
+            if (edit.status == ProfileEditStatus::Utf16WithoutMark) return ending(FileStatus::NotText);
+            if (edit.status == ProfileEditStatus::Damaged) return ending(FileStatus::Damaged);
+            if (exists && edit.bytes == old) return ending(FileStatus::Ok);
             const FileResult stored =
                 files.Store(path, edit.bytes, exists ? std::optional<std::string>(old) : std::nullopt);
-            if (stored.status != FileStatus::Changed) return stored.status;
-            last = stored.status;
+            // The last Store's list: an earlier one's copy may be back in place since.
+            result.kept = stored.kept;
+            result.status = stored.status;
+            if (stored.status != FileStatus::Changed) return result;
         }
     } catch (const std::bad_alloc&) {
         // Its bare text would mean nothing to a pilot.
-        return FileStatus::TooLarge;
+        return {FileStatus::TooLarge};
     }
-    return last;
+    return result;
 }
 
 SceneryCheck CheckScenery(FileSystem& files, const std::string& sceneryFolder, const OptionChoices& choices) {
@@ -140,12 +153,20 @@ SceneryCheck CheckScenery(FileSystem& files, const std::string& sceneryFolder, c
     return check;
 }
 
-std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx, SystemState& system) {
-    // An unrecognised edition may belong to any simulator.
+namespace {
+
+// Whether a simulator program may belong to the edition; an unrecognised one may be any.
+bool MayBeTheEditions(const SimulatorProgram& program, const InstallContext& ctx) {
     const SimulatorProgram* own = EditionOf(ctx.simEdition).program;
-    const std::vector<std::string> running = system.RunningProgramNames();
+    return !own || own == &program;
+}
+
+}  // namespace
+
+std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx,
+                                                    const std::vector<std::string>& running) {
     for (const SimulatorProgram& program : kSimulatorPrograms) {
-        if (own && own != &program) continue;
+        if (!MayBeTheEditions(program, ctx)) continue;
         for (const std::string& name : running) {
             if (!EqualsNoCase(name, program.fileName)) continue;
             // Only where this tool writes FSX.cfg does the simulator's rewrite undo our change.
@@ -161,11 +182,36 @@ std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx, S
     return std::nullopt;
 }
 
+std::string ProcessListQuestion(const InstallContext& ctx, const ProcessList& list) {
+    std::string simulators, programs;
+    for (const SimulatorProgram& program : kSimulatorPrograms) {
+        if (!MayBeTheEditions(program, ctx)) continue;
+        simulators += (simulators.empty() ? "" : " or ") + std::string(program.name);
+        programs += (programs.empty() ? "" : " or ") + std::string(program.fileName);
+    }
+    return "Windows did not give this tool the list of running programs (" +
+           SystemReasonText(list.systemError, list.systemText) + "), so it cannot tell whether " +
+           simulators + " is running. A running simulator holds scenery files open" +
+           (ctx.terrainRadiusWritten ? " and rewrites FSX.cfg when it exits" : "") + ".\n\nClose " + simulators +
+           " if it runs (in Task Manager, Ctrl+Shift+Esc, end " + programs +
+           "), then choose Continue. Try Again asks Windows for the list once more; Cancel changes nothing.";
+}
+
 ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, ApplyServices& services) {
     ApplyResult result;
     // Before anything is touched: a running simulator holds files open and would undo the
     // FSX.cfg change when it exits.
-    while (const auto question = RunningSimulatorQuestion(ctx, services.system)) {
+    for (;;) {
+        const ProcessList list = services.system.RunningPrograms();
+        if (!list.read) {
+            const Answer answer = services.messages.AskCancelTryContinue(ProcessListQuestion(ctx, list));
+            if (answer == Answer::TryAgain) continue;
+            if (answer == Answer::Continue) break;
+            result.cancelled = true;
+            return result;
+        }
+        const auto question = RunningSimulatorQuestion(ctx, list.names);
+        if (!question) break;
         if (!services.messages.AskRetry(*question)) {
             result.cancelled = true;
             return result;
@@ -203,6 +249,7 @@ ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, Ap
             result.terrain = step.outcome;
             if (step.outcome != TerrainOutcome::NotChosen) result.configPath = ctx.simConfigPath;
             for (Cause cause : step.causes) AddCause(result, cause);
+            result.keptConfigCopies = step.kept;
             // A failed write stops the apply here, like a failed registry write.
             if (step.error) result.error = step.error;
             else StoreChoice(*reg, lod, choices);
@@ -220,6 +267,12 @@ ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, Ap
     const std::optional<std::string> otherUser =
         terrainTouched || libraryLooked ? services.system.OtherUserName() : std::nullopt;
     if (terrainTouched) result.otherUser = otherUser;
+    // That account's FSX has never run: starting FSX once would not make the folder for the pilot.
+    const auto missing = std::find(result.causes.begin(), result.causes.end(), Cause::ConfigFolderMissing);
+    if (result.otherUser && missing != result.causes.end()) {
+        result.causes.erase(missing);
+        AddCause(result, Cause::ConfigOtherAccount);
+    }
     if (result.error && !renamed) return result;
 
     result.sceneryChecked = true;

@@ -3,6 +3,7 @@
 // (its text: report.h).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "choices.h"
 #include "install_context.h"
@@ -17,14 +18,17 @@ namespace zorvanta {
 // changes meanwhile is read and edited again, a few times at most. Ok also when the file
 // already held the value (then it is left untouched). NotText for UTF-16 without a mark,
 // Damaged for NUL bytes or broken UTF-16, TooLarge when the file or the memory it needs is
-// too much.
-FileStatus WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value);
+// too much. `kept` names the copies of the file's earlier content that a replace kept beside it.
+FileResult WriteTerrainRadius(FileSystem& files, const std::string& path, const std::string& value);
 
 // Reads the folder once and compares each scenery file with what the choices require.
 SceneryCheck CheckScenery(FileSystem& files, const std::string& sceneryFolder, const OptionChoices& choices);
 
-// The question asked while the simulator runs; nothing when none is running.
-std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx, SystemState& system);
+// The question asked while the simulator runs; nothing when none of `running` is one.
+std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx, const std::vector<std::string>& running);
+
+// The question asked when the process list could not be read: Cancel, Try Again or Continue.
+std::string ProcessListQuestion(const InstallContext& ctx, const ProcessList& list);
 
 struct ApplyServices {
     RegistryFactory& registries;

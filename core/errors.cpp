@@ -25,4 +25,9 @@ void RunReportingErrors(Messages& messages, const std::function<void()>& handler
     }
 }
 
+std::string SystemReasonText(std::uint32_t error, const std::string& systemText) {
+    const std::string code = "error " + std::to_string(error);
+    return systemText.empty() ? code : systemText + ", " + code;
+}
+
 }  // namespace zorvanta

@@ -2,6 +2,7 @@
 // Errors the user sees. Their texts are the window framework's own (German) texts, held as
 // UTF-8 like all of core's text and shown through the wide calls, so they read the same on
 // every Windows code page.
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,10 @@ std::string CannotWriteFile(const std::string& path);       // "nach %s kann nic
 // The text of the error report: a full stop is appended when the last character's
 // code lies above that of "." (so texts ending in "!", "." or a quote are left alone).
 std::string ErrorReportText(const std::string& text);
+
+// A failure as the system gave it, for anyone who looks it up: its own words (when it has any)
+// and its number, "Access denied, error 5".
+std::string SystemReasonText(std::uint32_t error, const std::string& systemText);
 
 class Messages;
 

@@ -6,13 +6,24 @@
 
 namespace zorvanta {
 
+namespace {
+std::string OwnPathFor(const std::string& path, unsigned long processId, const char* extension) {
+    return path + kTempMarker + std::to_string(processId) + extension;
+}
+}  // namespace
+
 std::string TempPathFor(const std::string& path, unsigned long processId) {
-    return path + kTempMarker + std::to_string(processId) + kTempExtension;
+    return OwnPathFor(path, processId, kTempExtension);
 }
 
-std::optional<unsigned long> TempOwnerOf(const std::string& fileName, const std::string& targetName) {
+std::string BackupPathFor(const std::string& path, unsigned long processId) {
+    return OwnPathFor(path, processId, kBackupExtension);
+}
+
+std::optional<unsigned long> TempOwnerOf(const std::string& fileName, const std::string& targetName,
+                                         std::string_view extension) {
     const std::string lead = targetName + kTempMarker;
-    const std::string ext = kTempExtension;
+    const std::string ext(extension);
     if (fileName.size() <= lead.size() + ext.size() || fileName.size() > lead.size() + ext.size() + 10) return {};
     if (!EqualsNoCase(std::string_view(fileName).substr(0, lead.size()), lead)) return {};
     if (!EqualsNoCase(std::string_view(fileName).substr(fileName.size() - ext.size()), ext)) return {};

@@ -15,7 +15,15 @@ inline constexpr char kTempMarker[] = ".ZorvantaConfig-";
 inline constexpr char kTempExtension[] = ".tmp";
 std::string TempPathFor(const std::string& path, unsigned long processId);
 
-// The process id in the name of such a file beside `targetName`; nothing for any other name.
-std::optional<unsigned long> TempOwnerOf(const std::string& fileName, const std::string& targetName);
+// The name under which a replace keeps the file's old content until the new content is in its
+// place. A failed replace that cannot put it back leaves it there: it is the pilot's own
+// content then, never deleted while the file does not hold the same bytes.
+inline constexpr char kBackupExtension[] = ".bak";
+std::string BackupPathFor(const std::string& path, unsigned long processId);
+
+// The process id in the name of such a file beside `targetName` (a temporary file, or with
+// kBackupExtension a backup); nothing for any other name.
+std::optional<unsigned long> TempOwnerOf(const std::string& fileName, const std::string& targetName,
+                                         std::string_view extension = kTempExtension);
 
 }  // namespace zorvanta

@@ -59,6 +59,8 @@ public:
 enum class FileStatus {
     Ok,
     NotFound,       // source or folder missing
+    DriveMissing,   // on a drive (or named by a link to one) that is not connected or not ready
+    InvalidName,    // a path no file can have
     Exists,         // the target name is taken
     AccessDenied,   // the user's rights do not allow it
     InUse,          // another program holds the file open
@@ -71,7 +73,12 @@ enum class FileStatus {
 };
 
 struct FileResult {
-    FileStatus status = FileStatus::Other;
+    FileResult(FileStatus s = FileStatus::Other) : status(s) {}
+    FileStatus status;
+    // Store: copies of the file's earlier content that the tool made and kept beside it, as the
+    // pilot sees their paths, because the file does not hold those bytes (a replace could not
+    // put them back; the simulator made a new file since). Never deleted by the tool.
+    std::vector<std::string> kept;
     explicit operator bool() const { return status == FileStatus::Ok; }
 };
 
@@ -109,7 +116,11 @@ public:
     // Replaces (or creates) the file with new content in one step, so that it is never
     // left half written; refuses a read-only file. `expected` is what the new content was
     // made from (nothing: the file was absent); when the file no longer holds exactly that
-    // right before the replace, nothing is written and the result is Changed.
+    // right before the replace, nothing is written and the result is Changed. The old content
+    // stays under a name of the tool's until the new content is in place, and goes back on
+    // failure; where it cannot, or where such a copy is found beside a file that does not
+    // hold its bytes, the result names it (kept). A copy found where the file is gone is put
+    // back in its place first.
     virtual FileResult Store(const std::string& path, const std::string& bytes,
                              const std::optional<std::string>& expected) = 0;
 };
@@ -121,6 +132,8 @@ enum class MessageKind {
     Error         // the framework's error report: stop icon
 };
 
+enum class Answer { Cancel, TryAgain, Continue };
+
 class Messages {
 public:
     virtual ~Messages() = default;
@@ -128,14 +141,24 @@ public:
     virtual void Show(const std::string& text, MessageKind kind) = 0;
     // A modal box with Retry and Cancel and a warning icon; true for Retry.
     virtual bool AskRetry(const std::string& text) = 0;
+    // A modal box with Cancel, Try Again and Continue and a warning icon.
+    virtual Answer AskCancelTryContinue(const std::string& text) = 0;
+};
+
+// The running processes, or why the system did not list them: a list that could not be read
+// is never an empty one.
+struct ProcessList {
+    bool read = false;
+    std::vector<std::string> names;  // file names ("fsx.exe") as the process list gives them
+    std::uint32_t systemError = 0;   // not read: the system's error code
+    std::string systemText;          // and its own words for it (may be empty)
 };
 
 // Facts about the running system that an apply checks before it changes anything.
 class SystemState {
 public:
     virtual ~SystemState() = default;
-    // File names of the running processes ("fsx.exe"), as the process list gives them.
-    virtual std::vector<std::string> RunningProgramNames() = 0;
+    virtual ProcessList RunningPrograms() = 0;
     // The name of the user this program runs as, when that is not the user signed in to
     // the session (elevated with another account's password); nothing otherwise or when
     // it cannot be told.

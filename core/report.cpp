@@ -63,6 +63,18 @@ std::string CauseText(Cause cause, const InstallContext& ctx) {
         case Cause::ConfigFolderMissing:
             return "The folder that holds FSX.cfg does not exist: FSX creates it the first time it runs for this "
                    "Windows user. Start FSX once, close it, then apply again.";
+        case Cause::ConfigOtherAccount:
+            return "The folder that holds FSX.cfg does not exist for the account this program runs as, and starting "
+                   "FSX as yourself would not make it: start " +
+                   ctx.programFileName + " as your own account (not with another account's password) and apply again.";
+        case Cause::ConfigDriveMissing:
+            return "FSX.cfg, or the file a link in its place names, is on a drive that is not connected or not ready: "
+                   "connect the drive that holds the file (a network drive, a USB disk), check that Explorer opens "
+                   "FSX.cfg, then apply again.";
+        case Cause::ConfigInvalidName:
+            return "Windows calls the path of FSX.cfg invalid: the application-data folder (APPDATA) or a link in "
+                   "the place of FSX.cfg names a path that no file can have. Check that Explorer opens the folder "
+                   "that holds FSX.cfg, mend or remove such a link, then apply again.";
         case Cause::ConfigFailed:
             return "Windows could not write FSX.cfg, for a reason this tool does not know (a full disk is one): make "
                    "room on its drive, check that Notepad can open and save FSX.cfg, then apply again.";
@@ -72,6 +84,15 @@ std::string CauseText(Cause cause, const InstallContext& ctx) {
                    std::string(kWinePrefixRestartText);
     }
     return {};
+}
+
+// A copy of FSX.cfg's earlier content that a replace kept: the pilot's own settings, which only
+// the pilot may put back over a FSX.cfg that FSX has made afresh.
+std::string KeptCopyText(const std::string& copy) {
+    return "FSX.cfg's earlier content is kept in " + copy +
+           ", because Windows did not let this tool put it back. Close FSX, delete FSX.cfg if there is one (FSX "
+           "makes a new one with default settings when it starts without it), rename that file to FSX.cfg, then "
+           "apply again.";
 }
 
 // Why the terrain radius was not written although a LOD button was checked.
@@ -133,10 +154,7 @@ std::string NameList(const std::vector<std::string>& names, std::size_t bound = 
 }
 
 // The system's own words for a failed listing, and its number for anyone who looks it up.
-std::string SystemReason(const SceneryCheck& check) {
-    const std::string code = "error " + std::to_string(check.systemError);
-    return check.systemText.empty() ? code : check.systemText + ", " + code;
-}
+std::string SystemReason(const SceneryCheck& check) { return SystemReasonText(check.systemError, check.systemText); }
 
 // The scenery part of a report, the files grouped by state so that the box fits the screen;
 // nothing when every file is as chosen.
@@ -219,6 +237,7 @@ Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
         lines.push_back(ErrorReportText(*result.error));
         kind = MessageKind::Error;
         for (Cause cause : result.causes) lines.push_back(CauseText(cause, ctx));
+        for (const std::string& copy : result.keptConfigCopies) lines.push_back(KeptCopyText(copy));
         // The renames were all done before the error: say how they went, after the error's own advice.
         if (result.sceneryChecked && scenery.empty()) lines.push_back("All scenery files are as chosen.");
         if (result.sceneryChecked) lines.insert(lines.end(), scenery.begin(), scenery.end());
@@ -227,6 +246,8 @@ Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
         else kind = MessageKind::Warning;
         lines.insert(lines.end(), scenery.begin(), scenery.end());
         for (Cause cause : result.causes) lines.push_back(CauseText(cause, ctx));
+        for (const std::string& copy : result.keptConfigCopies) lines.push_back(KeptCopyText(copy));
+        if (!result.keptConfigCopies.empty()) kind = MessageKind::Warning;
     }
     if (result.terrain == TerrainOutcome::UnknownEdition) {
         lines.push_back(UnknownEditionText(ctx));

@@ -44,6 +44,9 @@ enum class Cause {
     ConfigDamaged,         // FSX.cfg holds NUL bytes (a crash while saving) or broken UTF-16
     ConfigTooLarge,        // FSX.cfg too large to read, or memory ran out
     ConfigFolderMissing,   // FSX.cfg's folder does not exist: FSX has not run for this user yet
+    ConfigOtherAccount,    // the same, for the other account this program runs as
+    ConfigDriveMissing,    // FSX.cfg, or what a link in its place names, on a drive not connected
+    ConfigInvalidName,     // the path of FSX.cfg is one no file can have
     ConfigFailed,          // FSX.cfg not written, for a reason none of the above names (a full disk)
     AppDataMissing,        // no application-data folder, so no FSX.cfg path
 };
@@ -65,6 +68,7 @@ struct ApplyResult {
     std::vector<Cause> causes;          // each once, sorted
     TerrainOutcome terrain = TerrainOutcome::NotForThisEdition;
     std::string configPath;             // FSX.cfg, when the apply wrote or tried to write it
+    std::vector<std::string> keptConfigCopies;  // FSX.cfg's earlier content, kept where it is not back
     std::optional<std::string> otherUser;  // running as another user than the one signed in
     LibraryFinding library;             // the simulator's scenery library, after a completed apply
 };

@@ -18,8 +18,17 @@ FileStatus FileStatusOf(DWORD error) {
         case ERROR_SUCCESS: return FileStatus::Ok;
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
         case ERROR_DIRECTORY: return FileStatus::NotFound;
+        case ERROR_INVALID_DRIVE:
+        case ERROR_NOT_READY:
+        case ERROR_BAD_NETPATH:
+        case ERROR_NETNAME_DELETED:
+        case ERROR_DEV_NOT_EXIST:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_NO_MEDIA_IN_DRIVE: return FileStatus::DriveMissing;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE: return FileStatus::InvalidName;
         case ERROR_ALREADY_EXISTS:
         case ERROR_FILE_EXISTS: return FileStatus::Exists;
         case ERROR_ACCESS_DENIED:

@@ -25,4 +25,13 @@ void Win32Messages::Show(const std::string& text, MessageKind kind) {
 
 bool Win32Messages::AskRetry(const std::string& text) { return Box(text, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY; }
 
+// A box closed otherwise (Escape, the close button) is a Cancel.
+Answer Win32Messages::AskCancelTryContinue(const std::string& text) {
+    switch (Box(text, MB_CANCELTRYCONTINUE | MB_ICONWARNING)) {
+        case IDTRYAGAIN: return Answer::TryAgain;
+        case IDCONTINUE: return Answer::Continue;
+        default: return Answer::Cancel;
+    }
+}
+
 }  // namespace zorvanta::win32

@@ -14,6 +14,7 @@ public:
     void SetOwner(HWND owner) { owner_ = owner; }
     void Show(const std::string& text, MessageKind kind) override;
     bool AskRetry(const std::string& text) override;
+    Answer AskCancelTryContinue(const std::string& text) override;
 
 private:
     int Box(const std::string& text, UINT flags);

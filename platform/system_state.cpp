@@ -7,38 +7,51 @@
 #include <cstdint>
 
 #include "platform/handles.h"
+#include "platform/internal.h"
 #include "platform/long_path.h"
+#include "platform/system_dll.h"
 #include "platform/wide.h"
 
 namespace zorvanta::win32 {
 
-std::vector<std::string> Win32SystemState::RunningProgramNames() {
-    // The whole list in one call, without opening any process. Under Wine the tool-help
-    // snapshot took about 3 ms of every apply, this call half a millisecond.
-    using Query = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
-    const auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    std::vector<std::string> names;
-    if (!query) return names;
+Win32SystemState::Win32SystemState()
+    : query_(Export<SystemQuery>(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")) {}
+
+// The whole list in one call, without opening any process. Under Wine the tool-help snapshot
+// took about 3 ms of every apply, this call half a millisecond.
+ProcessList Win32SystemState::RunningPrograms() {
+    ProcessList list;
+    const auto fail = [&](DWORD error) {
+        list.systemError = error;
+        list.systemText = SystemText(error);
+        return list;
+    };
+    if (!query_) return fail(ERROR_PROC_NOT_FOUND);
     constexpr LONG kLengthMismatch = static_cast<LONG>(0xC0000004);
     using Word = std::uint64_t;  // the records' alignment
     std::vector<Word> buffer(64 * 1024 / sizeof(Word));
     LONG status;
     ULONG needed = 0;
-    while ((status = query(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size() * sizeof(Word)),
-                           &needed)) == kLengthMismatch &&
+    while ((status = query_(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size() * sizeof(Word)),
+                            &needed)) == kLengthMismatch &&
            buffer.size() < (std::size_t{64} << 20) / sizeof(Word))
         buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed / sizeof(Word) + 1024));
-    if (status < 0) return names;
+    if (status < 0) {
+        using ToDosError = ULONG(WINAPI*)(LONG);
+        const auto toDos = Export<ToDosError>(GetModuleHandleW(L"ntdll.dll"), "RtlNtStatusToDosError");
+        return fail(toDos ? toDos(status) : ERROR_GEN_FAILURE);
+    }
+    list.read = true;
     const auto* at = reinterpret_cast<const BYTE*>(buffer.data());
     for (;;) {
         const auto* process = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(at);
         if (process->ImageName.Buffer)
-            names.push_back(Utf8(std::wstring(process->ImageName.Buffer, process->ImageName.Length / sizeof(wchar_t))));
+            list.names.push_back(
+                Utf8(std::wstring(process->ImageName.Buffer, process->ImageName.Length / sizeof(wchar_t))));
         if (!process->NextEntryOffset) break;
         at += process->NextEntryOffset;
     }
-    return names;
+    return list;
 }
 
 namespace {

@@ -33,6 +33,7 @@ public:
     int renameCalls = 0;
     bool storeFails = false;
     zorvanta::FileStatus storeFailure = zorvanta::FileStatus::Other;  // why, when storeFails
+    std::vector<std::string> storeKeeps;  // the copies every Store says it kept
     // Runs right before a Store compares and replaces: another program's write, say.
     std::function<void(MemoryFileSystem&)> beforeStore;
     std::map<std::string, zorvanta::LoadedFile> documents;  // full path -> content, for Load/Store
@@ -85,13 +86,16 @@ public:
     zorvanta::FileResult Store(const std::string& path, const std::string& bytes,
                                const std::optional<std::string>& expected) override {
         log->push_back("store " + path);
-        if (storeFails) return {storeFailure};
+        zorvanta::FileResult result(zorvanta::FileStatus::Ok);
+        result.kept = storeKeeps;
+        result.status = storeFailure;
+        if (storeFails) return result;
         if (beforeStore) beforeStore(*this);
         const auto it = documents.find(path);
         const bool same = expected ? it != documents.end() && it->second.bytes == *expected : it == documents.end();
-        if (!same) return {zorvanta::FileStatus::Changed};
-        documents[path] = {zorvanta::LoadStatus::Loaded, bytes};
-        return {zorvanta::FileStatus::Ok};
+        result.status = same ? zorvanta::FileStatus::Ok : zorvanta::FileStatus::Changed;
+        if (same) documents[path] = {zorvanta::LoadStatus::Loaded, bytes};
+        return result;
     }
 
 private:
@@ -242,20 +246,40 @@ public:
         answers.erase(answers.begin());
         return retry;
     }
+    // Answers in turn; Cancel once they run out. Asked into the same list as AskRetry.
+    zorvanta::Answer AskCancelTryContinue(const std::string& text) override {
+        asked.push_back(text);
+        if (onAsk) onAsk();
+        if (choices.empty()) return zorvanta::Answer::Cancel;
+        const zorvanta::Answer answer = choices.front();
+        choices.erase(choices.begin());
+        return answer;
+    }
     std::vector<ShownMessage> shown;
     std::vector<std::string> asked;
     std::vector<bool> answers;
+    std::vector<zorvanta::Answer> choices;
     std::function<void()> onAsk;  // the pilot's doing while the question is shown
 };
 
 // The process list and the session's user as a test sets them.
 class FakeSystem final : public zorvanta::SystemState {
 public:
-    std::vector<std::string> RunningProgramNames() override {
+    // Each snapshot's list: the next of `listFailures` while there are any, then `running`.
+    zorvanta::ProcessList RunningPrograms() override {
         ++snapshots;
-        return running;
+        if (!listFailures.empty()) {
+            zorvanta::ProcessList failed = listFailures.front();
+            listFailures.erase(listFailures.begin());
+            return failed;
+        }
+        zorvanta::ProcessList list;
+        list.read = true;
+        list.names = running;
+        return list;
     }
     std::optional<std::string> OtherUserName() override { return otherUser; }
+    std::vector<zorvanta::ProcessList> listFailures;
     std::vector<std::string> running;
     std::optional<std::string> otherUser;
     int snapshots = 0;

@@ -481,6 +481,9 @@ const char* NameOf(Cause cause) {
         case Cause::ConfigDamaged: return "FSX.cfg damaged";
         case Cause::ConfigTooLarge: return "FSX.cfg too large";
         case Cause::ConfigFolderMissing: return "FSX.cfg folder missing";
+        case Cause::ConfigOtherAccount: return "FSX.cfg folder missing for another account";
+        case Cause::ConfigDriveMissing: return "FSX.cfg drive missing";
+        case Cause::ConfigInvalidName: return "FSX.cfg name invalid";
         case Cause::ConfigFailed: return "FSX.cfg failed";
         case Cause::AppDataMissing: return "APPDATA missing";
     }

@@ -258,6 +258,19 @@ TEST(ApplyRefusals, FsxCfgWriteFailureNamesItsCause) {
              scenery},
         {FileStatus::NotFound, {Cause::ConfigFolderMissing},
          error + testenv::box::kConfigFolderMissing + "\n" + scenery},
+        // Not found for a cause that starting FSX would not mend.
+        {FileStatus::DriveMissing, {Cause::ConfigDriveMissing},
+         error +
+             "FSX.cfg, or the file a link in its place names, is on a drive that is not connected or not ready: "
+             "connect the drive that holds the file (a network drive, a USB disk), check that Explorer opens FSX.cfg, "
+             "then apply again.\n" +
+             scenery},
+        {FileStatus::InvalidName, {Cause::ConfigInvalidName},
+         error +
+             "Windows calls the path of FSX.cfg invalid: the application-data folder (APPDATA) or a link in the place "
+             "of FSX.cfg names a path that no file can have. Check that Explorer opens the folder that holds FSX.cfg, "
+             "mend or remove such a link, then apply again.\n" +
+             scenery},
         {FileStatus::Other, {Cause::ConfigFailed}, error + testenv::box::kConfigFailed + "\n" + scenery},
     };
     for (const Case& c : cases) {
@@ -285,6 +298,12 @@ TEST(ApplyRefusals, ElevatedAsAnotherUserSaysWhoseFsxCfg) {
         MessageKind kind;
     };
     const auto none = [](ApplyRig&) {};
+    const auto storeFails = [](FileStatus failure) {
+        return [failure](ApplyRig& r) {
+            r.fs.storeFails = true;
+            r.fs.storeFailure = failure;
+        };
+    };
     const std::string changed =
         "This program runs as the user \"admin\", not as the user signed in to Windows, so the FSX.cfg changed is "
         "that user's: C:\\AppData\\FSX.cfg";
@@ -300,14 +319,18 @@ TEST(ApplyRefusals, ElevatedAsAnotherUserSaysWhoseFsxCfg) {
         {"written, a file refused", "FSX", Lod::Radius85, [](ApplyRig& r) { r.fs.denied = {"af2_nzwd.bgl"}; },
          "Some scenery files could not be switched:\n1 file still active: AF2_NZWD\n" + refused + changed,
          MessageKind::Warning},
-        {"write failed", "FSX", Lod::Radius85,
-         [](ApplyRig& r) {
-             r.fs.storeFails = true;
-             r.fs.storeFailure = FileStatus::AccessDenied;
-         },
+        {"write failed", "FSX", Lod::Radius85, storeFails(FileStatus::AccessDenied),
          "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n"
          "Windows refused write access to FSX.cfg: start ZorvantaConfig.exe with \"Run as administrator\" and apply "
          "again.\nAll scenery files are as chosen.\n" +
+             meant,
+         MessageKind::Error},
+        // That account's FSX has never run: starting FSX as the pilot would not make its folder.
+        {"folder missing", "FSX", Lod::Radius85, storeFails(FileStatus::NotFound),
+         "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n"
+         "The folder that holds FSX.cfg does not exist for the account this program runs as, and starting FSX as "
+         "yourself would not make it: start ZorvantaConfig.exe as your own account (not with another account's "
+         "password) and apply again.\nAll scenery files are as chosen.\n" +
              meant,
          MessageKind::Error},
         // Nothing to say where no FSX.cfg was written or meant.
@@ -353,7 +376,7 @@ TEST(RunningSimulator, WhichProgramsCountForWhichEdition) {
     for (const Case& c : cases) {
         ApplyRig rig(c.edition);
         rig.system.running = {"explorer.exe", c.running};
-        EXPECT_EQ(RunningSimulatorQuestion(rig.ctx, rig.system).has_value(), c.asks) << c.edition << " " << c.running;
+        EXPECT_EQ(RunningSimulatorQuestion(rig.ctx, rig.system.running).has_value(), c.asks) << c.edition << " " << c.running;
     }
 }
 
@@ -394,7 +417,7 @@ TEST(RunningSimulator, QuestionNamesFsxCfgOnlyWhereTheToolWritesIt) {
     for (const Case& c : cases) {
         ApplyRig rig(c.edition);
         rig.system.running = {c.running};
-        EXPECT_EQ(RunningSimulatorQuestion(rig.ctx, rig.system).value_or("<none>"), c.question) << c.edition;
+        EXPECT_EQ(RunningSimulatorQuestion(rig.ctx, rig.system.running).value_or("<none>"), c.question) << c.edition;
     }
 }
 
@@ -444,6 +467,116 @@ TEST(RunningSimulator, CancelChangesNothingAndRetryAppliesOnceItHasClosed) {
     EXPECT_EQ(closed.messages.asked.size(), 1u);
     EXPECT_EQ(closed.messages.shown.at(0).text, "Change settings successful!");
     EXPECT_EQ(closed.fs.documents["C:\\AppData\\FSX.cfg"].bytes, "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n");
+}
+
+// A copy of FSX.cfg's earlier content that the replace kept is named whatever else the report
+// says: after a failed write (the copy could not go back) and after a good one (FSX made a new
+// FSX.cfg since).
+TEST(FsxCfgKept, TheReportNamesEveryCopyKept) {
+    const std::string kept =
+        "FSX.cfg's earlier content is kept in C:\\AppData\\FSX.cfg.ZorvantaConfig-12.bak, because Windows did not "
+        "let this tool put it back. Close FSX, delete FSX.cfg if there is one (FSX makes a new one with default "
+        "settings when it starts without it), rename that file to FSX.cfg, then apply again.";
+    struct Case {
+        const char* name;
+        bool fails;
+        std::string text;
+        MessageKind kind;
+    };
+    const Case cases[] = {
+        {"write failed", true,
+         "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n" + testenv::box::kConfigFailed + "\n" + kept +
+             "\nAll scenery files are as chosen.",
+         MessageKind::Error},
+        {"written", false, "Change settings successful!\n" + kept, MessageKind::Warning},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig;
+        rig.fs.storeFails = c.fails;
+        rig.fs.storeKeeps = {"C:\\AppData\\FSX.cfg.ZorvantaConfig-12.bak"};
+        rig.Run(Choose(true, true, false, true));
+        EXPECT_EQ(rig.result.keptConfigCopies, rig.fs.storeKeeps) << c.name;
+        ASSERT_EQ(rig.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(rig.messages.shown[0].text, c.text) << c.name;
+        EXPECT_EQ(rig.messages.shown[0].kind, c.kind) << c.name;
+    }
+}
+
+// A process list that cannot be read is no empty one: the pilot hears why and chooses.
+TEST(RunningSimulator, AnUnreadableProcessListIsSaidAndAsked) {
+    ProcessList denied;
+    denied.systemError = 5;
+    denied.systemText = "Access denied";
+    ProcessList unnamed;
+    unnamed.systemError = 24;
+    const std::string close =
+        " if it runs (in Task Manager, Ctrl+Shift+Esc, end ";
+    const std::string choose = "), then choose Continue. Try Again asks Windows for the list once more; Cancel "
+                               "changes nothing.";
+    const std::pair<const char*, std::string> cases[] = {
+        {"FSX",
+         "Windows did not give this tool the list of running programs (Access denied, error 5), so it cannot tell "
+         "whether FSX is running. A running simulator holds scenery files open and rewrites FSX.cfg when it exits."
+         "\n\nClose FSX" + close + "fsx.exe" + choose},
+        {"FSX STEAM Edition",
+         "Windows did not give this tool the list of running programs (Access denied, error 5), so it cannot tell "
+         "whether FSX is running. A running simulator holds scenery files open.\n\nClose FSX" + close + "fsx.exe" +
+             choose},
+        {"PREPAR3D V3.x",
+         "Windows did not give this tool the list of running programs (Access denied, error 5), so it cannot tell "
+         "whether Prepar3D is running. A running simulator holds scenery files open.\n\nClose Prepar3D" + close +
+             "Prepar3D.exe" + choose},
+        {"false",
+         "Windows did not give this tool the list of running programs (Access denied, error 5), so it cannot tell "
+         "whether FSX or Prepar3D is running. A running simulator holds scenery files open.\n\nClose FSX or "
+         "Prepar3D" + close + "fsx.exe or Prepar3D.exe" + choose},
+    };
+    for (const auto& [edition, question] : cases) {
+        ApplyRig rig(edition);
+        EXPECT_EQ(ProcessListQuestion(rig.ctx, denied), question) << edition;
+    }
+    // The system's number alone where it has no words for it.
+    ApplyRig rig;
+    EXPECT_EQ(ProcessListQuestion(rig.ctx, unnamed),
+              "Windows did not give this tool the list of running programs (error 24), so it cannot tell whether FSX "
+              "is running. A running simulator holds scenery files open and rewrites FSX.cfg when it exits.\n\nClose "
+              "FSX" + close + "fsx.exe" + choose);
+}
+
+// Cancel changes nothing; Try Again reads the list again and goes on as it says; Continue
+// applies without it, so a list that never reads strands nobody.
+TEST(RunningSimulator, AnUnreadableListLetsThePilotCancelTryAgainOrContinue) {
+    ProcessList failed;
+    failed.systemError = 5;
+    failed.systemText = "Access denied";
+    struct Case {
+        const char* name;
+        int failures;
+        std::vector<Answer> choices;
+        std::vector<std::string> running;  // once the list reads
+        std::vector<bool> retries;         // the answers to the running simulator's question
+        bool applied;
+        std::size_t asked;
+    };
+    const Case cases[] = {
+        {"cancel", 1, {Answer::Cancel}, {}, {}, false, 1},
+        {"try again, read, none running", 1, {Answer::TryAgain}, {}, {}, true, 1},
+        {"try again twice", 2, {Answer::TryAgain, Answer::TryAgain}, {}, {}, true, 2},
+        {"try again, read, FSX running, cancel", 1, {Answer::TryAgain}, {"fsx.exe"}, {}, false, 2},
+        {"never read, continue", 100, {Answer::TryAgain, Answer::Continue}, {}, {}, true, 2},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig;
+        rig.system.listFailures.assign(static_cast<std::size_t>(c.failures), failed);
+        rig.system.running = c.running;
+        rig.messages.choices = c.choices;
+        rig.messages.answers = c.retries;
+        rig.Run(Choose(true, true, false, true));
+        EXPECT_EQ(rig.result.cancelled, !c.applied) << c.name;
+        EXPECT_EQ(rig.messages.asked.size(), c.asked) << c.name;
+        EXPECT_EQ(rig.fs.renameCalls > 0, c.applied) << c.name;
+        EXPECT_EQ(rig.messages.shown.size(), c.applied ? 1u : 0u) << c.name;
+    }
 }
 
 TEST(FsxCfgRace, AnotherProgramsWriteSurvivesAndOursGoesOnTop) {

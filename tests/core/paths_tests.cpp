@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/paths.h"
 
@@ -38,4 +39,17 @@ TEST(TempFiles, OnlyOurNamesBesideTheTargetTellTheirOwner) {
         {"FSX.cfg", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(TempOwnerOf(c.file, "FSX.cfg"), c.owner) << c.file;
+}
+
+// The copy a replace keeps of the old content: named as the temporary file is, but for its end.
+TEST(TempFiles, BackupNamesTellTheirOwnerByTheSameRule) {
+    EXPECT_EQ(BackupPathFor("C:\\A\\FSX.cfg", 4242), "C:\\A\\FSX.cfg.ZorvantaConfig-4242.bak");
+    const std::pair<const char*, std::optional<unsigned long>> cases[] = {
+        {"FSX.cfg.ZorvantaConfig-4242.bak", 4242},
+        {"fsx.CFG.zorvantaconfig-7.BAK", 7},
+        {"FSX.cfg.ZorvantaConfig-4242.tmp", std::nullopt},
+        {"FSX.cfg.ZorvantaConfig-+42.bak", std::nullopt},
+        {"FSX.cfg.bak", std::nullopt},
+    };
+    for (const auto& [file, owner] : cases) EXPECT_EQ(TempOwnerOf(file, "FSX.cfg", kBackupExtension), owner) << file;
 }

@@ -141,34 +141,60 @@ OwnedFile HoldOpen(const std::string& path, DWORD share) {
     return OwnedFile(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
-bool MakeUnixSymlink(const std::string& link, const std::string& target) {
-    using UnixNameOf = char*(CDECL*)(const wchar_t*);
-    const auto unixNameOf = reinterpret_cast<UnixNameOf>(
+namespace {
+
+// The Unix name of a Windows path, as Wine maps it; empty when it cannot say.
+std::wstring UnixNameOf(const std::string& path) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixNameOf) return false;
-    const auto unixName = [&](const std::string& path) {
-        const std::u16string wide = zorvanta::win32::AnsiToUtf16(path);
-        char* name = unixNameOf(std::wstring(wide.begin(), wide.end()).c_str());
-        const std::string text = name ? name : "";
-        HeapFree(GetProcessHeap(), 0, name);
-        return text;
-    };
-    std::wstring command = L"ln -s -- \"";
-    for (char c : unixName(target)) command += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    command += L"\" \"";
-    for (char c : unixName(link)) command += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    command += L"\"";
+    if (!unixName) return {};
+    const std::u16string wide = zorvanta::win32::AnsiToUtf16(path);
+    char* name = unixName(std::wstring(wide.begin(), wide.end()).c_str());
+    std::wstring text;
+    for (const char* c = name; c && *c; ++c) text += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    HeapFree(GetProcessHeap(), 0, name);
+    return text;
+}
+
+// Runs a host program (a Windows path to it, under Z:) with its command line, and waits for it.
+bool RunHost(const wchar_t* program, std::wstring command) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started))
+    if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
         return false;
     const OwnedHandle process = OwnProcess(started);
     WaitForSingleObject(process.get(), 10000);
+    return true;
+}
+
+}  // namespace
+
+bool MakeUnixSymlink(const std::string& link, const std::string& target) {
+    const std::wstring from = UnixNameOf(target), to = UnixNameOf(link);
+    if (from.empty() || to.empty() || !RunHost(L"Z:\\bin\\ln", L"ln -s -- \"" + from + L"\" \"" + to + L"\""))
+        return false;
     // A host process's end may reach Wine before its work shows: looked for a while.
     for (int i = 0; i < 100 && !Exists(link); ++i) Sleep(20);
     return Exists(link);
+}
+
+bool SetImmutable(const std::string& path, bool immutable) {
+    const std::wstring name = UnixNameOf(path);
+    if (name.empty()) return false;
+    RunHost(L"Z:\\usr\\bin\\chattr", std::wstring(L"chattr ") + (immutable ? L"+i" : L"-i") + L" -- \"" + name + L"\"");
+    // Told by its effect, as the host's end may reach Wine before its work shows: whether even
+    // an open for writing, which changes nothing, is refused.
+    for (int i = 0; i < 100; ++i) {
+        const bool writable = OwnedFile(CreateFileA(path.c_str(), GENERIC_WRITE,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                    OPEN_EXISTING, 0, nullptr))
+                                  .get() != INVALID_HANDLE_VALUE;
+        if (writable != immutable) return true;
+        Sleep(20);
+    }
+    return false;
 }
 
 std::vector<std::string> FileNames(const std::string& folder) {

@@ -38,6 +38,9 @@ zorvanta::win32::OwnedFile HoldOpen(const std::string& path, DWORD share);
 // A Unix symbolic link at `link` to the file `target` (both Windows paths), made by the host's
 // ln: Wine's CreateSymbolicLinkW makes nothing. Wine shows such a link as the file it names.
 bool MakeUnixSymlink(const std::string& link, const std::string& target);
+// The file's immutable attribute set or cleared by the host's chattr (the tests run as root):
+// then not even root may rename, replace or delete it.
+bool SetImmutable(const std::string& path, bool immutable);
 // Plain file names in a folder, sorted; each name as stored, letter case included.
 std::vector<std::string> FileNames(const std::string& folder);
 void RemoveTree(const std::string& path);

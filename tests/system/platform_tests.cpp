@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "platform/handles.h"
 #include "platform/file_system.h"
+#include "platform/messages.h"
 #include "platform/profile_reader.h"
 #include "platform/registry.h"
 #include "platform/system_state.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -371,7 +373,7 @@ TEST_F(Files, LoadFailsWhileAnotherHandleHoldsTheFileUnshared) {
 
 TEST_F(Files, TerrainWriteFailsForAMissingFolderAndCreatesNothing) {
     const std::string path = At("Microsoft\\FSX\\FSX.cfg");
-    EXPECT_EQ(zorvanta::WriteTerrainRadius(fs_, path, "8.500000"), FileStatus::NotFound);
+    EXPECT_EQ(zorvanta::WriteTerrainRadius(fs_, path, "8.500000").status, FileStatus::NotFound);
     EXPECT_THAT(FileNames(folder_.path()), IsEmpty());
     EXPECT_FALSE(Exists(At("Microsoft")));
 }
@@ -541,6 +543,134 @@ TEST_F(Files, StoreWritesItsTemporaryFileUnderOurName) {
     EXPECT_THAT(FileNames(folder_.path()), ElementsAre("FSX.cfg"));
 }
 
+// The names of ours beside FSX.cfg in this folder: the temporary file and the backup.
+std::string OwnName(const std::string& extension) {
+    return "FSX.cfg.ZorvantaConfig-" + std::to_string(GetCurrentProcessId()) + extension;
+}
+
+// What the replace may find of the old file once it has failed.
+enum class OldFile { Stays, AtBackup, Gone };
+
+// A replace that fails with `error`, having done to the old file what Windows' may have done;
+// renames that fail with `moveError` (0: they work).
+zorvanta::win32::NameCalls FailingCalls(DWORD error, OldFile old, DWORD moveError) {
+    return {[=](const wchar_t* replaced, const wchar_t*, const wchar_t* backup) {
+                if (old == OldFile::AtBackup) MoveFileExW(replaced, backup, 0);
+                if (old == OldFile::Gone) DeleteFileW(replaced);
+                SetLastError(error);
+                return FALSE;
+            },
+            [=](const wchar_t* from, const wchar_t* to, DWORD flags) {
+                if (!moveError) return MoveFileExW(from, to, flags);
+                SetLastError(moveError);
+                return FALSE;
+            }};
+}
+
+// Every way the replace, or a rename after it, can fail: the old content goes back in its
+// place, or where no rename can put it there it stays under the backup name, which the result
+// names; nothing else of ours is left.
+TEST_F(Files, AFailedReplaceNeverLosesTheOldContent) {
+    struct Case {
+        const char* name;
+        DWORD error;
+        OldFile old;
+        DWORD moveError;
+        FileStatus status;
+        const char* left;  // FSX.cfg's bytes afterwards; null: no FSX.cfg
+        std::vector<std::string> files;
+        std::vector<std::string> kept;  // names in the folder
+    };
+    const std::string backup = OwnName(".bak"), temp = OwnName(".tmp");
+    const Case cases[] = {
+        {"the old file could not be moved aside", ERROR_UNABLE_TO_REMOVE_REPLACED, OldFile::Stays, 0,
+         FileStatus::Other, "old", {"FSX.cfg"}, {}},
+        {"the new file could not take its place, both kept their names", ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+         OldFile::Stays, 0, FileStatus::Other, "old", {"FSX.cfg"}, {}},
+        {"the new file could not take its place, the old one at the backup name",
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, OldFile::AtBackup, 0, FileStatus::Other, "old", {"FSX.cfg"}, {}},
+        {"the same, and the rename back refused", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, OldFile::AtBackup,
+         ERROR_ACCESS_DENIED, FileStatus::Other, nullptr, {backup}, {backup}},
+        {"the same, and the rename back blocked by another program", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+         OldFile::AtBackup, ERROR_SHARING_VIOLATION, FileStatus::Other, nullptr, {backup}, {backup}},
+        {"the old file gone without a backup: the new content takes the free place",
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT, OldFile::Gone, 0, FileStatus::Ok, "new", {"FSX.cfg"}, {}},
+        {"the same, and no rename works: the new content is all there is, and stays",
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT, OldFile::Gone, ERROR_ACCESS_DENIED, FileStatus::Other, nullptr, {temp},
+         {temp}},
+        {"a file system that cannot replace, and its rename refused", ERROR_NOT_SUPPORTED, OldFile::Stays,
+         ERROR_ACCESS_DENIED, FileStatus::AccessDenied, "old", {"FSX.cfg"}, {}},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(At("FSX.cfg"), "old");
+        Win32FileSystem fs(FailingCalls(c.error, c.old, c.moveError));
+        const zorvanta::FileResult result = fs.Store(At("FSX.cfg"), "new", "old");
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(TryReadBytes(At("FSX.cfg")), c.left ? std::optional<std::string>(c.left) : std::nullopt) << c.name;
+        EXPECT_EQ(FileNames(folder_.path()), c.files) << c.name;
+        std::vector<std::string> kept;
+        for (const std::string& name : c.kept) kept.push_back(At(name));
+        EXPECT_EQ(result.kept, kept) << c.name;
+        for (const std::string& name : FileNames(folder_.path())) DeleteFileA(At(name).c_str());
+    }
+}
+
+TEST_F(Files, ANewFileWhoseRenameFailsLeavesNothing) {
+    Win32FileSystem fs(FailingCalls(ERROR_SUCCESS, OldFile::Stays, ERROR_ACCESS_DENIED));
+    EXPECT_EQ(fs.Store(At("FSX.cfg"), "new", std::nullopt).status, FileStatus::AccessDenied);
+    EXPECT_THAT(FileNames(folder_.path()), IsEmpty());
+}
+
+// A backup a failed replace could not put back: where FSX.cfg is gone the next write puts it
+// back first and edits it; where FSX has made a new FSX.cfg since, it stays, named in every
+// result, and the new file is written; once FSX.cfg holds its bytes again it goes.
+TEST_F(Files, ALeftBackupGoesBackOrStaysNamedButIsNeverLost) {
+    const std::string backup = At(OwnName(".bak"));
+    const std::string settings = "[DISPLAY]\r\nTextureMaxLoad=30\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n";
+    WriteBytes(backup, settings);
+    zorvanta::FileResult written = zorvanta::WriteTerrainRadius(fs_, At("FSX.cfg"), "8.500000");
+    EXPECT_EQ(written.status, FileStatus::Ok);
+    EXPECT_THAT(written.kept, IsEmpty());
+    EXPECT_EQ(ReadBytes(At("FSX.cfg")), "[DISPLAY]\r\nTextureMaxLoad=30\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n");
+    EXPECT_THAT(FileNames(folder_.path()), ElementsAre("FSX.cfg"));
+
+    const std::string fresh = "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n";  // FSX's default, made meanwhile
+    WriteBytes(At("FSX.cfg"), fresh);
+    WriteBytes(backup, settings);
+    // Another instance's, while it runs, and another file's: not ours to judge.
+    const std::string live = At("FSX.cfg.ZorvantaConfig-" + std::to_string(AnotherRunningProcess()) + ".bak");
+    WriteBytes(live, "its own");
+    WriteBytes(At("Other.cfg.ZorvantaConfig-4000000001.bak"), "other");
+    for (int apply = 0; apply < 2; ++apply) {
+        written = zorvanta::WriteTerrainRadius(fs_, At("FSX.cfg"), apply ? "4.500000" : "8.500000");
+        EXPECT_EQ(written.status, FileStatus::Ok);
+        EXPECT_EQ(written.kept, std::vector<std::string>{backup});
+        EXPECT_EQ(ReadBytes(backup), settings);
+    }
+    EXPECT_EQ(ReadBytes(At("FSX.cfg")), fresh);
+    EXPECT_EQ(ReadBytes(live), "its own");
+
+    // The pilot put the settings back by hand: the copy has done its work.
+    WriteBytes(At("FSX.cfg"), settings);
+    written = zorvanta::WriteTerrainRadius(fs_, At("FSX.cfg"), "8.500000");
+    EXPECT_THAT(written.kept, IsEmpty());
+    EXPECT_FALSE(Exists(backup));
+    EXPECT_TRUE(Exists(live));
+}
+
+// As root, only an immutable file refuses the replace itself: Wine's replace, given no backup
+// name, left an empty "rf*.tmp" of its own beside it.
+TEST_F(Files, AnImmutableFsxCfgStaysAsItWasWithNothingBesideIt) {
+    WriteBytes(At("FSX.cfg"), "old");
+    ASSERT_TRUE(SetImmutable(At("FSX.cfg"), true));
+    const zorvanta::FileResult result = fs_.Store(At("FSX.cfg"), "new", "old");
+    SetImmutable(At("FSX.cfg"), false);
+    EXPECT_EQ(result.status, FileStatus::AccessDenied);
+    EXPECT_THAT(result.kept, IsEmpty());
+    EXPECT_EQ(ReadBytes(At("FSX.cfg")), "old");
+    EXPECT_THAT(FileNames(folder_.path()), ElementsAre("FSX.cfg"));
+}
+
 // ---------------------------------------------------------------- wide paths
 
 namespace {
@@ -639,10 +769,72 @@ TEST(LongPaths, ALookAlikeFolderIsLeftAlone) {
 
 TEST(SystemState, ListsRunningProgramsAndKnowsTheSessionsUser) {
     zorvanta::win32::Win32SystemState system;
-    const std::vector<std::string> names = system.RunningProgramNames();
+    const zorvanta::ProcessList list = system.RunningPrograms();
+    EXPECT_TRUE(list.read);
+    const std::vector<std::string>& names = list.names;
     EXPECT_THAT(names, testing::Contains(testing::StrCaseEq("platform_tests.exe")));
     // Run by the user who runs the shell: no other user to speak of.
     EXPECT_EQ(system.OtherUserName(), std::nullopt);
+}
+
+// A list the system refuses is said as refused, with the system's words, never as empty.
+TEST(SystemState, AFailedProcessListSaysWhy) {
+    struct Case {
+        zorvanta::win32::SystemQuery query;
+        std::uint32_t error;
+        const char* text;  // as Wine says it
+    };
+    const Case cases[] = {
+        {[](int, void*, ULONG, ULONG*) { return static_cast<LONG>(0xC0000022); }, ERROR_ACCESS_DENIED,
+         "Access denied"},
+        // Never large enough, up to the bound.
+        {[](int, void*, ULONG, ULONG* needed) {
+             *needed = 0;
+             return static_cast<LONG>(0xC0000004);
+         },
+         ERROR_BAD_LENGTH, "Bad length"},
+        {nullptr, ERROR_PROC_NOT_FOUND, "Procedure not found"},
+    };
+    for (const Case& c : cases) {
+        zorvanta::win32::Win32SystemState system(c.query);
+        const zorvanta::ProcessList list = system.RunningPrograms();
+        EXPECT_FALSE(list.read) << c.error;
+        EXPECT_THAT(list.names, IsEmpty()) << c.error;
+        EXPECT_EQ(list.systemError, c.error);
+        EXPECT_EQ(list.systemText, c.text) << c.error;
+    }
+}
+
+// The real box: its three buttons, each with its answer; closed otherwise, it is a Cancel.
+TEST(MessagesBox, CancelTryAgainContinueGiveTheirAnswers) {
+    const std::pair<int, zorvanta::Answer> cases[] = {
+        {IDCANCEL, zorvanta::Answer::Cancel},
+        {IDTRYAGAIN, zorvanta::Answer::TryAgain},
+        {IDCONTINUE, zorvanta::Answer::Continue},
+    };
+    for (const auto& [button, answer] : cases) {
+        zorvanta::win32::Win32Messages messages;
+        bool hadAll = false;
+        std::thread presser([&, id = button] {
+            // Once it shows: its buttons are made before.
+            HWND box = nullptr;
+            for (int i = 0; i < 500 && !box; ++i, Sleep(10)) {
+                for (HWND w : TopLevelWindows(GetCurrentProcessId())) {
+                    char name[16];
+                    if (IsWindowVisible(w) && GetClassNameA(w, name, sizeof name) && std::string(name) == "#32770")
+                        box = w;
+                }
+            }
+            if (!box) return;
+            hadAll = GetDlgItem(box, IDCANCEL) && GetDlgItem(box, IDTRYAGAIN) && GetDlgItem(box, IDCONTINUE) &&
+                     !GetDlgItem(box, IDOK) && !GetDlgItem(box, IDRETRY);
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+        });
+        EXPECT_EQ(messages.AskCancelTryContinue("Windows did not give this tool the list of running programs."), answer)
+            << button;
+        presser.join();
+        EXPECT_TRUE(hadAll) << button;
+    }
 }
 
 TEST(ModuleFileName, IsTheFullPathOfTheRunningProgram) {
