@@ -18,42 +18,11 @@
 namespace {
 
 using gui::App;
+using gui::DisplayScale;
 using gui::Installation;
 using gui::ProductKey;
 using testdesign::InPreviewPanel;
 using zorvanta::Radio;
-
-// The dpi Wine gives the programs started while this lives (HKCU\Control Panel\Desktop,
-// LogPixels); the value before comes back afterwards.
-class DisplayScale {
-public:
-    explicit DisplayScale(DWORD dpi) {
-        RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.put(), nullptr);
-        DWORD value = 0, size = sizeof value, type = 0;
-        if (RegQueryValueExA(key_.get(), kValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-                ERROR_SUCCESS &&
-            type == REG_DWORD)
-            before_ = value;
-        set_ = RegSetValueExA(key_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi) ==
-               ERROR_SUCCESS;
-    }
-    ~DisplayScale() {
-        if (before_)
-            RegSetValueExA(key_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*before_), sizeof *before_);
-        else
-            RegDeleteValueA(key_.get(), kValue);
-    }
-    DisplayScale(const DisplayScale&) = delete;
-    DisplayScale& operator=(const DisplayScale&) = delete;
-    bool Set() const { return set_; }
-
-private:
-    static constexpr char kKey[] = "Control Panel\\Desktop";
-    static constexpr char kValue[] = "LogPixels";
-    zorvanta::win32::OwnedKey key_;
-    std::optional<DWORD> before_;
-    bool set_ = false;
-};
 
 std::string RectText(const gui::Rect& r) {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") " + std::to_string(r.width) + " x " +
