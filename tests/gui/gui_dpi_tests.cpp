@@ -153,3 +153,47 @@ TEST(AtOtherScales, WindowAndControlsScaleAndAnApplyWorksEndToEnd) {
         EXPECT_TRUE(app.WaitExit(5000)) << "Close did not end the program";
     }
 }
+
+// A scale at which the window would not fit the monitor's work area: the window comes at the
+// largest scale that fits, centred. On the test display of 1920 x 1200 (no task bar, so the work
+// area is the whole screen) that is 214 dpi; 200 % still fits whole.
+TEST(DisplayScaleFit, AScaleTooLargeForTheScreenComesAtTheLargestThatFits) {
+    gui::MouseMove(0, 0);
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 1200);
+    const struct {
+        int dpi;          // the display's
+        int drawnAt;      // the window's
+        int left, top, width, height;
+    } cases[] = {
+        {192, 192, 173, 62, 1574, 1076},
+        {240, 214, 83, 0, 1754, 1199},
+        {288, 214, 83, 0, 1754, 1199},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.dpi) + " dpi");
+        const DisplayScale scale(static_cast<DWORD>(c.dpi));
+        ASSERT_TRUE(scale.Set());
+        Installation install("FSX");
+        App app(install.Program());
+        ASSERT_TRUE(app.Main()) << "the main window did not appear";
+        const RECT outer = app.MainScreenRect();
+        EXPECT_EQ(RectText({outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}),
+                  RectText({c.left, c.top, c.width, c.height}));
+        // The controls at the window's scale, and every one on the screen.
+        for (int id : {IDC_IMAGE2, IDC_BITBTN2, IDC_BUTTON1, IDC_GROUPBOX1}) {
+            SCOPED_TRACE("control " + std::to_string(id));
+            for (const testdesign::Control& d : testdesign::kControls)
+                if (d.id == id) {
+                    const gui::Rect r = app.ClientRect(id);
+                    EXPECT_NEAR(r.left, d.left * c.drawnAt / 96.0, 1.0) << RectText(r);
+                    EXPECT_NEAR(r.top + r.height, d.bottom * c.drawnAt / 96.0, 1.0) << RectText(r);
+                }
+            RECT on{};
+            GetWindowRect(app.Control(id), &on);
+            EXPECT_TRUE(on.left >= 0 && on.top >= 0 && on.right <= 1920 && on.bottom <= 1200);
+        }
+        app.PostClick(IDC_BITBTN2);
+        EXPECT_TRUE(app.WaitExit(5000)) << "Close did not end the program";
+    }
+}
