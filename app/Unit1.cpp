@@ -522,19 +522,20 @@ LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         case Kind::Memo:
             // At 96 dpi in the design's colours the box paints itself, in the system's grey.
             if (msg == WM_PAINT && (self->scale_.Dpi() != zorvanta::kDesignDpi || self->systemColours_)) {
-                const bool design = self->scale_.Dpi() != zorvanta::kDesignDpi;
-                PaintLines(hwnd, design ? self->scale_.ExplanationLines() : OwnLineStarts(hwnd),
+                const bool scaled = self->scale_.Dpi() != zorvanta::kDesignDpi;
+                PaintLines(hwnd, scaled ? self->scale_.ExplanationLines() : OwnLineStarts(hwnd),
                            GetSysColor(self->systemColours_ ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
                 return 0;
             }
             break;
         case Kind::RadioButton: {
-            // A radio button's MouseDown handler runs after the button's own handling (which checks it
-            // on a left click released over it).
+            // The help key on it: the button's class would pass the request on to its group.
             if (msg == WM_HELP) {
                 self->OnRadioHelp(*row);
                 return TRUE;
             }
+            // A radio button's MouseDown handler runs after the button's own handling (which checks it
+            // on a left click released over it).
             const LRESULT own = CallControlProc(hwnd, msg, wParam, lParam);
             if (IsPress(msg)) self->OnRadioMouseDown(*row);
             return own;
@@ -631,9 +632,8 @@ HBRUSH TForm1::TextBackground() const {
     return systemColours_ ? GetSysColorBrush(COLOR_WINDOW) : whiteBrush_.get();
 }
 
+// The system's colours themselves are read at each paint.
 void TForm1::OnColoursChanged() {
-    const bool wanted = SystemColoursWanted();
-    // The system's brushes and colours are read at each paint; only a change of mode needs one.
-    systemColours_ = wanted;
+    systemColours_ = SystemColoursWanted();
     RedrawWindow(Handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

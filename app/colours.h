@@ -18,10 +18,4 @@ inline constexpr double kLeastContrast = 4.5;
 // colour is not white, or the window-text colour has less than kLeastContrast against white.
 bool SystemColoursWanted();
 
-// A text's colours: the design's, or the system's pair.
-struct TextColours {
-    COLORREF text;
-    COLORREF background;
-};
-
 }  // namespace zorvanta::app
