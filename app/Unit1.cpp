@@ -1,12 +1,15 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "app/colours.h"
 #include "app/dpi.h"
 #include "app/explanations.h"
 #include "app/keyboard.h"
@@ -14,6 +17,7 @@
 #include "app/paint.h"
 #include "app/resource.h"
 #include "app/subclass.h"
+#include "app/wrap.h"
 #include "platform/system_dll.h"
 #include "core/apply.h"
 #include "core/errors.h"
@@ -31,6 +35,8 @@ constexpr DWORD kFormStyle = WS_POPUP | WS_CLIPCHILDREN, kFormExStyle = WS_EX_AP
 using zorvanta::win32::Wide;
 // The system's window-move command, started as if from the caption: the window follows the pointer.
 constexpr WPARAM kDragMove = SC_MOVE | HTCAPTION;
+// Posted to the form by the close picture's accessible default action.
+constexpr UINT kClosePictureAction = WM_APP + 1;
 
 // A press of any mouse button; a double click is a press too.
 bool IsPress(UINT msg) {
@@ -63,6 +69,7 @@ TForm1::~TForm1() {
 bool TForm1::Create(HINSTANCE instance) {
     instance_ = instance;
     whiteBrush_ = OwnedBrush(CreateSolidBrush(kWhite));
+    systemColours_ = SystemColoursWanted();
 
     HICON icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     HICON smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
@@ -90,7 +97,7 @@ bool TForm1::Create(HINSTANCE instance) {
                               bg.width, bg.height, nullptr, nullptr, instance, this);
     if (!Handle_) return false;
     // The monitor it is made on sets its scale, before anything is drawn.
-    scale_.Begin(instance, WindowDpi(Handle_));
+    scale_.Begin(instance, FittingDpi(MonitorFromWindow(Handle_, MONITOR_DEFAULTTOPRIMARY), WindowDpi(Handle_)));
     const SIZE size =
         WindowSizeFor(scale_.Scaled(bg.width), scale_.Scaled(bg.height), kFormStyle, kFormExStyle, scale_.Dpi());
     SetWindowPos(Handle_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -99,23 +106,44 @@ bool TForm1::Create(HINSTANCE instance) {
     return true;
 }
 
+int TForm1::FittingDpi(HMONITOR monitor, int dpi) const {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return dpi;
+    const Row& bg = Background();
+    const auto fits = [&](int at) {
+        const SIZE size = WindowSizeFor(zorvanta::Scale(bg.width, at), zorvanta::Scale(bg.height, at), kFormStyle,
+                                        kFormExStyle, at);
+        return size.cx <= info.rcWork.right - info.rcWork.left && size.cy <= info.rcWork.bottom - info.rcWork.top;
+    };
+    while (dpi > zorvanta::kDesignDpi && !fits(dpi)) --dpi;
+    return dpi;
+}
+
 void TForm1::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi > 0) dpi = FittingDpi(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), dpi);
     if (dpi > 0 && dpi != scale_.Dpi()) scale_.Rescale(*this, dpi);
-    SetWindowPos(Handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Windows suggests the size at the monitor's own scale, which may not fit.
+    const Row& bg = Background();
+    const SIZE size =
+        WindowSizeFor(scale_.Scaled(bg.width), scale_.Scaled(bg.height), kFormStyle, kFormExStyle, scale_.Dpi());
+    SetWindowPos(Handle_, nullptr, suggested.left, suggested.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     RedrawWindow(Handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm1::CreateControls() { CreateChildren(nullptr, false); }
 
-// The controls of one parent not made yet, last row first: a new control goes below its siblings,
-// so each lands in its place without a move. Then the controls of each of them.
+// The controls of one parent not made yet, in their window order: a new control goes below its
+// siblings, so each lands in its place without a move. Then the controls of each of them.
 void TForm1::CreateChildren(HWND TForm1::*parent, bool withPanelParts) {
-    for (auto row = std::rbegin(kLayout); row != std::rend(kLayout); ++row)
-        if (row->member && row->parent == parent && !(this->*row->member) && (withPanelParts || !MadeWhenShown(*row)))
-            CreateControl(*row);
+    std::vector<const Row*> rows;
     for (const Row& row : kLayout)
-        if (row.member && row.parent == parent && this->*row.member) CreateChildren(row.member, withPanelParts);
+        if (row.member && row.parent == parent) rows.push_back(&row);
+    std::stable_sort(rows.begin(), rows.end(), [](const Row* a, const Row* b) { return WindowOrder(*a) < WindowOrder(*b); });
+    for (const Row* row : rows)
+        if (!(this->*row->member) && (withPanelParts || !MadeWhenShown(*row))) CreateControl(*row);
+    for (const Row* row : rows)
+        if (this->*row->member) CreateChildren(row->member, withPanelParts);
 }
 
 // Every control is made here, whenever it is made: at the window's current dpi, with its font,
@@ -136,16 +164,22 @@ void TForm1::CreateControl(const Row& row) {
     // control another request to the server under Wine.
     if (!traits.subclassed) Attach(h);
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    // Later rows lie above earlier ones. Made below its siblings, it is in its place unless an
-    // earlier one is made already: then below the first later sibling that is made.
+    // Made below its siblings, it is in its place unless one that follows it is made already:
+    // then right below the last made one that goes before it.
     const auto sibling = [&](const Row& other) {
-        return other.member && other.parent == row.parent && this->*other.member;
+        return other.member && other.parent == row.parent && this->*other.member && &other != &row;
     };
-    if (std::any_of(std::begin(kLayout), &row, sibling)) {
-        const Row* later = std::find_if(&row + 1, std::end(kLayout), sibling);
-        HWND above = later != std::end(kLayout) ? this->*later->member : HWND_TOP;
-        SetWindowPos(h, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const Row* before = nullptr;
+    bool followerMade = false;
+    for (const Row& other : kLayout) {
+        if (!sibling(other)) continue;
+        if (WindowOrder(other) > WindowOrder(row))
+            followerMade = true;
+        else if (!before || WindowOrder(other) > WindowOrder(*before))
+            before = &other;
     }
+    if (followerMade)
+        SetWindowPos(h, before ? this->*before->member : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     scale_.LoadOwnPicture(h, row);
     if (traits.subclassed) Subclass(h);
@@ -342,6 +376,13 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_DPICHANGED:
             OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+            OnColoursChanged();
+            break;
+        case kClosePictureAction:
+            RunHandler([&] { Image2Click(); });
+            return 0;
         case WM_DESTROY:
             OnDestroy();
             return 0;
@@ -392,8 +433,15 @@ bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
     return true;
 }
 
+// Never a fixed colour with a system one: the design's pair, or the system's whole.
 HBRUSH TForm1::OnCtlColor(HDC dc, HWND control) {
     const Row* row = RowOf(GetDlgCtrlID(control));
+    if (systemColours_) {
+        const bool button = IsPushButton(row);
+        SetTextColor(dc, GetSysColor(button ? COLOR_BTNTEXT : COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(button ? COLOR_BTNFACE : COLOR_WINDOW));
+        return GetSysColorBrush(button ? COLOR_BTNFACE : COLOR_WINDOW);
+    }
     const COLORREF color = row && row->color != kWindowText ? row->color : GetSysColor(COLOR_WINDOWTEXT);
     SetTextColor(dc, color);
     SetBkColor(dc, kWhite);
@@ -432,10 +480,19 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            PaintPanel(hwnd);
-            return 0;
+            if (TForm1* self = FromHandle(hwnd)) {
+                PaintPanel(hwnd, self->TextBackground());
+                return 0;
+            }
+            break;
         case WM_CTLCOLORSTATIC:
             if (TForm1* self = FromHandle(hwnd)) return self->HandleMessage(msg, wParam, lParam);
+            break;
+        case WM_GETOBJECT:
+            if (TForm1* self = FromHandle(hwnd))
+                if (const Row* row = RowOf(GetDlgCtrlID(hwnd)))
+                    if (const auto answer = AnswerGetObject(hwnd, wParam, lParam, self->FactsOf(hwnd, *row)))
+                        return *answer;
             break;
         default:
             break;
@@ -456,17 +513,27 @@ LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     // Without a frame there is nothing to draw there; the class would still fetch a window DC
     // for it, which under Wine costs each control a round trip to the server in every pass.
     if (msg == WM_NCPAINT && !HasFrame(TraitsOf(row->kind))) return 0;
+    if (msg == WM_GETOBJECT)
+        if (const auto answer = AnswerGetObject(hwnd, wParam, lParam, self->FactsOf(hwnd, *row))) return *answer;
     std::optional<LRESULT> result;
     switch (row->kind) {
         case Kind::GroupBox: result = self->GroupBoxMessage(hwnd, msg, wParam, lParam); break;
         case Kind::ClosePicture: result = self->ClosePictureMessage(hwnd, *row, msg, wParam, lParam); break;
         case Kind::Memo:
-            if (msg == WM_PAINT && self->scale_.Dpi() != zorvanta::kDesignDpi) {
-                PaintLines(hwnd, self->scale_.ExplanationLines());
+            // At 96 dpi in the design's colours the box paints itself, in the system's grey.
+            if (msg == WM_PAINT && (self->scale_.Dpi() != zorvanta::kDesignDpi || self->systemColours_)) {
+                const bool scaled = self->scale_.Dpi() != zorvanta::kDesignDpi;
+                PaintLines(hwnd, scaled ? self->scale_.ExplanationLines() : OwnLineStarts(hwnd),
+                           GetSysColor(self->systemColours_ ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
                 return 0;
             }
             break;
         case Kind::RadioButton: {
+            // The help key on it: the button's class would pass the request on to its group.
+            if (msg == WM_HELP) {
+                self->OnRadioHelp(*row);
+                return TRUE;
+            }
             // A radio button's MouseDown handler runs after the button's own handling (which checks it
             // on a left click released over it).
             const LRESULT own = CallControlProc(hwnd, msg, wParam, lParam);
@@ -482,7 +549,7 @@ LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 std::optional<LRESULT> TForm1::GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_ERASEBKGND:
-            EraseGroupBox(groupBox, reinterpret_cast<HDC>(wParam), whiteBrush_.get());
+            EraseGroupBox(groupBox, reinterpret_cast<HDC>(wParam), TextBackground());
             return 1;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
@@ -533,4 +600,40 @@ std::optional<LRESULT> TForm1::ClosePictureMessage(HWND picture, const Row& row,
 // A press of any mouse button on a radio button.
 void TForm1::OnRadioMouseDown(const Row& radio) {
     if (radio.onMouseDown) RunHandler([&] { (this->*radio.onMouseDown)(); });
+}
+
+// Checks nothing: only what a press shows.
+void TForm1::OnRadioHelp(const Row& radio) {
+    RunHandler([&] { Explain(radio.radio); });
+}
+
+AccessibleFacts TForm1::FactsOf(HWND control, const Row& row) const {
+    AccessibleFacts facts;
+    if (row.accessibleName) facts.name = Wide(row.accessibleName);
+    switch (row.kind) {
+        case Kind::ClosePicture:
+            // A picture that acts as a push button, and is told as one.
+            facts.role = ROLE_SYSTEM_PUSHBUTTON;
+            facts.defaultAction = L"Press";
+            facts.actionMessage = kClosePictureAction;
+            facts.target = Handle_;
+            break;
+        case Kind::Preview: facts.role = ROLE_SYSTEM_GRAPHIC; break;
+        case Kind::Panel: facts.role = ROLE_SYSTEM_GROUPING; break;
+        case Kind::PathLabel: facts.value = WindowText(control); break;
+        // Read on focus: what a press would explain.
+        case Kind::RadioButton: facts.description = Wide(ExplanationFor(row.radio).text); break;
+        default: break;
+    }
+    return facts;
+}
+
+HBRUSH TForm1::TextBackground() const {
+    return systemColours_ ? GetSysColorBrush(COLOR_WINDOW) : whiteBrush_.get();
+}
+
+// The system's colours themselves are read at each paint.
+void TForm1::OnColoursChanged() {
+    systemColours_ = SystemColoursWanted();
+    RedrawWindow(Handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "app/accessible.h"
 #include "app/form_scale.h"
 #include "app/gdi.h"
 #include "core/install_context.h"
@@ -152,6 +153,16 @@ private:
                                                LPARAM lParam);
     void CreateToolTip(HWND picture);
     void OnRadioMouseDown(const zorvanta::app::Row& radio);
+    // The help key on a focused radio button: its explanation and preview, as a press shows them.
+    void OnRadioHelp(const zorvanta::app::Row& radio);
+    // What a screen reader is told about a control beyond its class's answers.
+    zorvanta::app::AccessibleFacts FactsOf(HWND control, const zorvanta::app::Row& row) const;
+    // The system's colours changed, or a setting that may decide them.
+    void OnColoursChanged();
+    // The background under every text: the design's white, or the system's window colour.
+    HBRUSH TextBackground() const;
+    // The largest dpi up to dpi at which the window fits the monitor's work area; never below 96.
+    int FittingDpi(HMONITOR monitor, int dpi) const;
 
     void CreateControls();
     void CreateChildren(HWND TForm1::*parent, bool withPanelParts);
@@ -175,6 +186,7 @@ private:
     bool pressedOnBackground_ = false;
     bool closePressed_ = false;  // a left press on the close picture, not yet released
     zorvanta::app::OwnedBrush whiteBrush_;
+    bool systemColours_ = false;  // every text and its background in the system's pair
     zorvanta::app::FormScale scale_;  // fonts, places and pictures at the window's dpi
 
     FormServices services_;

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <iterator>
+
 #include "app/Unit1.h"
 #include "app/control_ids.h"
 #include "app/resource.h"
@@ -71,6 +73,8 @@ struct Row {
     PreviewPanel panel = PreviewPanel::SeasonEarly;  // panels only
     Handler onClick = nullptr;      // push buttons and the close picture
     Handler onMouseDown = nullptr;  // radio buttons: a press of any mouse button
+    // What a screen reader calls it where its window text does not say (pictures, panels, boxes).
+    const char* accessibleName = nullptr;
 };
 
 // How each kind of control is made: its window class and styles, beyond WS_CHILD,
@@ -119,7 +123,8 @@ inline constexpr int kPanelLeft = 256, kPanelTop = 232, kPanelWidth = 513, kPane
 inline constexpr int kLeftPicture = 43, kRightPicture = 251;
 inline constexpr int kRadioLeft = 16, kRadioHeight = 17, kCaptionHeight = 13;
 
-// Where two controls overlap, the later lies above.
+// In the design's order of creation. Its stacking (where two controls overlap, the later lies
+// above) stands only where it shows: the window order is WindowOrder's.
 // clang-format off
 inline constexpr Row kLayout[] = {
     // Controls on the form.
@@ -127,24 +132,31 @@ inline constexpr Row kLayout[] = {
      .left = 0, .top = 0, .width = 787, .height = 538, .picture = IDR_BACKGROUND},
     {.kind = Kind::ClosePicture, .member = &F::Image2, .id = IDC_IMAGE2,
      .left = 752, .top = 2, .width = 32, .height = 30, .caption = "Close...", .picture = IDB_CLOSE,
-     .onClick = &F::Image2Click},
+     .onClick = &F::Image2Click,
+     .accessibleName = "Close"},
     {.kind = Kind::PathLabel, .member = &F::Label_Path, .id = IDC_LABEL_PATH,
-     .left = 256, .top = 67, .width = 520, .height = 13},
+     .left = 256, .top = 67, .width = 520, .height = 13,
+     .accessibleName = "Add-on folder"},
     {.kind = Kind::Panel, .member = &F::Panel_Season_Early, .id = IDC_PANEL_SEASON_EARLY,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .visible = false, .bevel = Bevel::RaisedLowered, .panel = PreviewPanel::SeasonEarly},
+     .visible = false, .bevel = Bevel::RaisedLowered, .panel = PreviewPanel::SeasonEarly,
+     .accessibleName = "Early season preview"},
     {.kind = Kind::Panel, .member = &F::Panel_Season_Late, .id = IDC_PANEL_SEASON_LATE,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::SeasonLate},
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::SeasonLate,
+     .accessibleName = "Late season preview"},
     {.kind = Kind::Panel, .member = &F::Panel_Lights, .id = IDC_PANEL_LIGHTS,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::Lights},
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::Lights,
+     .accessibleName = "Approach lights preview"},
     {.kind = Kind::Panel, .member = &F::Panel_LOD, .id = IDC_PANEL_LOD,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::Lod},
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::Lod,
+     .accessibleName = "LOD radius preview"},
     {.kind = Kind::Panel, .member = &F::Panel_Static, .id = IDC_PANEL_STATIC,
      .left = kPanelLeft, .top = kPanelTop, .width = kPanelWidth, .height = kPanelHeight,
-     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::Static},
+     .visible = false, .bevel = Bevel::LoweredRaised, .panel = PreviewPanel::Static,
+     .accessibleName = "Static aircraft preview"},
     {.kind = Kind::GlyphButton, .member = &F::BitBtn2, .id = IDC_BITBTN2,
      .left = 488, .top = 479, .width = 97, .height = 25, .caption = "Close",
      .tabOrder = 0, .picture = IDB_ABORT_GLYPH, .onClick = &F::BitBtn2Click},
@@ -164,7 +176,8 @@ inline constexpr Row kLayout[] = {
      .left = 503, .top = 153, .width = 268, .height = 70, .caption = " LOD Radius (fix blurry terrain) ",
      .color = kGreen, .tabOrder = 3},
     {.kind = Kind::Memo, .member = &F::Label_MSG, .id = IDC_LABEL_MSG,
-     .left = 24, .top = 128, .width = 217, .height = 177},
+     .left = 24, .top = 128, .width = 217, .height = 177,
+     .accessibleName = "Explanation"},
 
     // Radio buttons, each pair in its group box.
     {.kind = Kind::RadioButton, .member = &F::RadioButton_Season_Early,
@@ -211,22 +224,28 @@ inline constexpr Row kLayout[] = {
     // Preview panels: two pictures side by side, captions under them.
     {.kind = Kind::Preview, .member = &F::Image3, .id = IDC_IMAGE3 + 0,
      .parent = &F::Panel_Season_Early, .left = kLeftPicture, .top = 0, .width = 200, .height = 200,
-     .picture = IDR_PREVIEW_SEASON_EARLY_MCMURDO},
+     .picture = IDR_PREVIEW_SEASON_EARLY_MCMURDO,
+     .accessibleName = "McMurdo Station, early season"},
     {.kind = Kind::Preview, .member = &F::Image4, .id = IDC_IMAGE3 + 1,
      .parent = &F::Panel_Season_Early, .left = kRightPicture, .top = 0, .width = 200, .height = 200,
-     .picture = IDR_PREVIEW_SEASON_EARLY_ZUCHELLI},
+     .picture = IDR_PREVIEW_SEASON_EARLY_ZUCHELLI,
+     .accessibleName = "Mario Zuchelli Station, early season"},
     {.kind = Kind::Preview, .member = &F::Image5, .id = IDC_IMAGE3 + 2,
      .parent = &F::Panel_Season_Late, .left = kLeftPicture, .top = 0, .width = 200, .height = 200,
-     .picture = IDR_PREVIEW_SEASON_LATE_MCMURDO},
+     .picture = IDR_PREVIEW_SEASON_LATE_MCMURDO,
+     .accessibleName = "McMurdo Station, late season"},
     {.kind = Kind::Preview, .member = &F::Image6, .id = IDC_IMAGE3 + 3,
      .parent = &F::Panel_Season_Late, .left = kRightPicture, .top = 0, .width = 200, .height = 200,
-     .picture = IDR_PREVIEW_SEASON_LATE_ZUCHELLI},
+     .picture = IDR_PREVIEW_SEASON_LATE_ZUCHELLI,
+     .accessibleName = "Mario Zuchelli Station, late season"},
     {.kind = Kind::Preview, .member = &F::Image7, .id = IDC_IMAGE3 + 4,
      .parent = &F::Panel_Lights, .left = kLeftPicture, .top = 8, .width = 200, .height = 144,
-     .picture = IDR_PREVIEW_LIGHTS_ON},
+     .picture = IDR_PREVIEW_LIGHTS_ON,
+     .accessibleName = "Approach lights on"},
     {.kind = Kind::Preview, .member = &F::Image8, .id = IDC_IMAGE3 + 5,
      .parent = &F::Panel_Lights, .left = kRightPicture, .top = 8, .width = 200, .height = 144,
-     .picture = IDR_PREVIEW_LIGHTS_OFF},
+     .picture = IDR_PREVIEW_LIGHTS_OFF,
+     .accessibleName = "Approach lights off"},
     {.kind = Kind::Caption, .member = &F::Label1, .id = IDC_LABEL1 + 0,
      .parent = &F::Panel_Lights, .left = 115, .top = 160, .width = kAuto, .height = kCaptionHeight,
      .caption = "Lights ON", .font = Font::Bold},
@@ -235,10 +254,12 @@ inline constexpr Row kLayout[] = {
      .caption = "Lights OFF", .font = Font::Bold},
     {.kind = Kind::Preview, .member = &F::Image9, .id = IDC_IMAGE3 + 6,
      .parent = &F::Panel_LOD, .left = kLeftPicture, .top = 4, .width = 200, .height = 133,
-     .picture = IDR_PREVIEW_LOD_85},
+     .picture = IDR_PREVIEW_LOD_85,
+     .accessibleName = "LOD radius 8.5"},
     {.kind = Kind::Preview, .member = &F::Image10, .id = IDC_IMAGE3 + 7,
      .parent = &F::Panel_LOD, .left = kRightPicture, .top = 4, .width = 200, .height = 133,
-     .picture = IDR_PREVIEW_LOD_45},
+     .picture = IDR_PREVIEW_LOD_45,
+     .accessibleName = "LOD radius 4.5"},
     // "Raduis" is the design's own spelling, shown as it stands.
     {.kind = Kind::Caption, .member = &F::Label3, .id = IDC_LABEL1 + 2,
      .parent = &F::Panel_LOD, .left = 99, .top = 148, .width = kAuto, .height = kCaptionHeight,
@@ -248,10 +269,12 @@ inline constexpr Row kLayout[] = {
      .caption = "LOD Raduis 4.5", .font = Font::Bold},
     {.kind = Kind::Preview, .member = &F::Image11, .id = IDC_IMAGE3 + 8,
      .parent = &F::Panel_Static, .left = kLeftPicture, .top = 5, .width = 200, .height = 129,
-     .picture = IDR_PREVIEW_STATIC_ON},
+     .picture = IDR_PREVIEW_STATIC_ON,
+     .accessibleName = "Static aircraft activated"},
     {.kind = Kind::Preview, .member = &F::Image12, .id = IDC_IMAGE3 + 9,
      .parent = &F::Panel_Static, .left = kRightPicture, .top = 5, .width = 200, .height = 129,
-     .picture = IDR_PREVIEW_STATIC_OFF},
+     .picture = IDR_PREVIEW_STATIC_OFF,
+     .accessibleName = "Static aircraft deactivated"},
     {.kind = Kind::Caption, .member = &F::Label5, .id = IDC_LABEL1 + 4,
      .parent = &F::Panel_Static, .left = 115, .top = 141, .width = kAuto, .height = kCaptionHeight,
      .caption = "Activated", .font = Font::Bold},
@@ -260,6 +283,27 @@ inline constexpr Row kLayout[] = {
      .caption = "Deactivated", .font = Font::Bold},
 };
 // clang-format on
+
+// The form's controls in their window order, top down: the order in which a screen reader reads
+// them. The preview panels (at most one shown) stand between the groups and the explanation.
+// The group boxes keep the design's stacking, the last made on top: each overlaps its
+// neighbours, and the upper one's white hides the lower one's frame there (the Season box's
+// bottom line under the Static aircraft box, for one). So they are read from the LOD Radius
+// group back to the Season group.
+inline constexpr int kFormOrder[] = {
+    IDC_IMAGE2,       IDC_LABEL_PATH,   IDC_GROUPBOX1,         IDC_GROUPBOX4,    IDC_GROUPBOX3,
+    IDC_GROUPBOX2,    IDC_PANEL_SEASON_EARLY, IDC_PANEL_SEASON_LATE, IDC_PANEL_LIGHTS, IDC_PANEL_LOD,
+    IDC_PANEL_STATIC, IDC_LABEL_MSG,    IDC_BITBTN2,           IDC_BUTTON1,
+};
+
+// A control's place in its parent's window order, top down: kFormOrder's on the form, the rows'
+// within a box or panel.
+inline int WindowOrder(const Row& row) {
+    if (row.parent) return static_cast<int>(&row - kLayout);
+    for (std::size_t i = 0; i < std::size(kFormOrder); ++i)
+        if (kFormOrder[i] == row.id) return static_cast<int>(i);
+    return static_cast<int>(std::size(kFormOrder));
+}
 
 inline const Row& Background() { return kLayout[0]; }
 

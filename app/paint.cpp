@@ -17,7 +17,7 @@ void PaintBackground(HWND form, HBITMAP picture, const RECT& place) {
         DrawBitmap(dc.get(), place.left, place.top, place.right - place.left, place.bottom - place.top, picture);
 }
 
-void PaintPanel(HWND panel) {
+void PaintPanel(HWND panel, HBRUSH inside) {
     PaintDC dc(panel);
     RECT r;
     GetClientRect(panel, &r);
@@ -25,13 +25,13 @@ void PaintPanel(HWND panel) {
     const bool raisedOutside = row && row->bevel == Bevel::RaisedLowered;
     DrawBevel(dc.get(), r, raisedOutside);
     DrawBevel(dc.get(), r, !raisedOutside);
-    FillRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(dc.get(), &r, inside);
 }
 
-void EraseGroupBox(HWND groupBox, HDC dc, HBRUSH white) {
+void EraseGroupBox(HWND groupBox, HDC dc, HBRUSH inside) {
     RECT r;
     GetClientRect(groupBox, &r);
-    FillRect(dc, &r, white);
+    FillRect(dc, &r, inside);
 }
 
 void DrawGlyphButton(const DRAWITEMSTRUCT& item, HFONT font, HBITMAP glyph, int dpi) {
@@ -71,7 +71,14 @@ void DrawGlyphButton(const DRAWITEMSTRUCT& item, HFONT font, HBITMAP glyph, int 
     }
 }
 
-void PaintLines(HWND edit, const std::vector<int>& starts) {
+std::vector<int> OwnLineStarts(HWND edit) {
+    std::vector<int> starts;
+    const auto lines = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+    for (int i = 0; i < lines; ++i) starts.push_back(static_cast<int>(SendMessageW(edit, EM_LINEINDEX, i, 0)));
+    return starts;
+}
+
+void PaintLines(HWND edit, const std::vector<int>& starts, COLORREF color) {
     const PaintDC paint(edit);
     HDC dc = paint.get();
     RECT client{}, area{};
@@ -81,7 +88,7 @@ void PaintLines(HWND edit, const std::vector<int>& starts) {
     auto brush = reinterpret_cast<HBRUSH>(
         SendMessageW(GetParent(edit), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
     FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
-    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    SetTextColor(dc, color);
     SetBkMode(dc, TRANSPARENT);
     const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
     const HGDIOBJ old = SelectObject(dc, font);

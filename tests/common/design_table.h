@@ -84,6 +84,30 @@ constexpr bool InPreviewPanel(const Control& c) {
     return false;
 }
 
+// The order a screen reader walks the controls in: each parent's child windows top down, with
+// every preview panel made. The group boxes keep the design's stacking (the LOD Radius group on
+// top), since the upper box's white hides the lower one's frame where they overlap.
+struct ChildOrder {
+    int parent;  // 0: the main window
+    int count;
+    int ids[14];
+};
+inline constexpr ChildOrder kWindowOrder[] = {
+    {0, 14,
+     {IDC_IMAGE2, IDC_LABEL_PATH, IDC_GROUPBOX1, IDC_GROUPBOX4, IDC_GROUPBOX3, IDC_GROUPBOX2, IDC_PANEL_SEASON_EARLY,
+      IDC_PANEL_SEASON_LATE, IDC_PANEL_LIGHTS, IDC_PANEL_LOD, IDC_PANEL_STATIC, IDC_LABEL_MSG, IDC_BITBTN2,
+      IDC_BUTTON1}},
+    {IDC_GROUPBOX2, 2, {IDC_RADIO_SEASON_EARLY, IDC_RADIO_SEASON_LATE}},
+    {IDC_GROUPBOX3, 2, {IDC_RADIO_LIGHTS_ON, IDC_RADIO_LIGHTS_OFF}},
+    {IDC_GROUPBOX4, 2, {IDC_RADIO_STATIC_ACTIVATED, IDC_RADIO_STATIC_DEACTIVATED}},
+    {IDC_GROUPBOX1, 2, {IDC_RADIO_LOD_85, IDC_RADIO_LOD_45}},
+    {IDC_PANEL_SEASON_EARLY, 2, {IDC_IMAGE3 + 0, IDC_IMAGE3 + 1}},
+    {IDC_PANEL_SEASON_LATE, 2, {IDC_IMAGE3 + 2, IDC_IMAGE3 + 3}},
+    {IDC_PANEL_LIGHTS, 4, {IDC_IMAGE3 + 4, IDC_IMAGE3 + 5, IDC_LABEL1 + 0, IDC_LABEL1 + 1}},
+    {IDC_PANEL_LOD, 4, {IDC_IMAGE3 + 6, IDC_IMAGE3 + 7, IDC_LABEL1 + 2, IDC_LABEL1 + 3}},
+    {IDC_PANEL_STATIC, 4, {IDC_IMAGE3 + 8, IDC_IMAGE3 + 9, IDC_LABEL1 + 4, IDC_LABEL1 + 5}},
+};
+
 // What each scale gives, written down: the window's client size and the two font heights
 // (11 and 13 pixels at 96 dpi).
 struct Scale {

@@ -145,6 +145,31 @@ std::optional<Pixels> CaptureScreen() {
     return p;
 }
 
+// ---- Display scale ----
+
+namespace {
+constexpr char kDesktopKey[] = "Control Panel\\Desktop";
+constexpr char kLogPixels[] = "LogPixels";
+}  // namespace
+
+DisplayScale::DisplayScale(DWORD dpi) {
+    RegCreateKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.put(), nullptr);
+    DWORD value = 0, size = sizeof value, type = 0;
+    if (RegQueryValueExA(key_.get(), kLogPixels, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+            ERROR_SUCCESS &&
+        type == REG_DWORD)
+        before_ = value;
+    set_ = RegSetValueExA(key_.get(), kLogPixels, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi) ==
+           ERROR_SUCCESS;
+}
+
+DisplayScale::~DisplayScale() {
+    if (before_)
+        RegSetValueExA(key_.get(), kLogPixels, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*before_), sizeof *before_);
+    else
+        RegDeleteValueA(key_.get(), kLogPixels);
+}
+
 // ---- Registry and files ----
 
 void DeleteProductKey(const std::string& editionText) {

@@ -50,6 +50,22 @@ struct Pixels {
 // The whole screen as it is now.
 std::optional<Pixels> CaptureScreen();
 
+// The dpi Wine gives the programs started while this lives (HKCU\Control Panel\Desktop,
+// LogPixels); the value before comes back afterwards.
+class DisplayScale {
+public:
+    explicit DisplayScale(DWORD dpi);
+    ~DisplayScale();
+    DisplayScale(const DisplayScale&) = delete;
+    DisplayScale& operator=(const DisplayScale&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    zorvanta::win32::OwnedKey key_;
+    std::optional<DWORD> before_;
+    bool set_ = false;
+};
+
 // ---- Registry and files in the prefix (the shared installation fixture) ------------------
 
 using testenv::RegValue;

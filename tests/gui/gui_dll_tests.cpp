@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/accessible.h"
 #include "app/control_ids.h"
 #include "driver.h"
 
@@ -125,6 +126,36 @@ TEST(PlantedDll, ProbeLeavesAMarkerWhenLoaded) {
     EXPECT_EQ(found[0].rfind("probe-check.dll.loaded: " + copy + " loaded by ", 0), 0u) << found[0];
 }
 
+// Where the search for DLLs cannot be kept to the system folder (Windows 7 without the update
+// that brought the search flags), the program's own folder comes first for a DLL loaded by name.
+// This test's process has that search: oleacc, which Windows does not protect, must come from
+// the system folder even so, when the window is first asked for an accessible object.
+TEST(PlantedDll, OleaccComesFromTheSystemFolderWhateverTheSearch) {
+    ASSERT_EQ(GetModuleHandleA("oleacc.dll"), nullptr) << "loaded before the window asks for it";
+    testenv::TempFolder markers("dllprobe-markers");
+    ScopedEnvironment dir("ZV_DLLPROBE_DIR", markers.path());
+    char own[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, own, MAX_PATH);
+    std::string beside(own);
+    beside = beside.substr(0, beside.find_last_of('\\') + 1) + "oleacc.dll";
+    ASSERT_TRUE(CopyFileA(ProbePath().c_str(), beside.c_str(), FALSE)) << beside;
+    HWND control = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(control);
+    const auto answer = zorvanta::app::AnswerGetObject(control, 0, static_cast<LPARAM>(OBJID_CLIENT), zorvanta::app::AccessibleFacts{});
+    DestroyWindow(control);
+    DeleteFileA(beside.c_str());
+    EXPECT_TRUE(answer && *answer != 0) << "no accessible object";
+    const auto found = Markers(markers.path());
+    EXPECT_TRUE(found.empty()) << "planted DLLs ran:\n" << Join(found);
+    char path[MAX_PATH] = {}, system[MAX_PATH] = {};
+    GetModuleFileNameA(GetModuleHandleA("oleacc.dll"), path, MAX_PATH);
+    GetSystemDirectoryA(system, MAX_PATH);
+    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path, -1, (std::string(system) + "\\oleacc.dll").c_str(),
+                             -1),
+              CSTR_EQUAL)
+        << path;
+}
+
 TEST(PlantedDll, NeverRunsFromTheProgramsFolderOrTheWorkingFolder) {
     gui::MouseMove(0, 0);
     testenv::TempFolder markers("dllprobe-markers"), working("dllprobe-working");
@@ -157,6 +188,8 @@ TEST(PlantedDll, NeverRunsFromTheProgramsFolderOrTheWorkingFolder) {
             EXPECT_TRUE(gui::WaitUntil([&] { return ToolTipOf(app.Pid()) != nullptr; }, 3000))
                 << "no tool tip window";
             gui::MouseMove(0, 0);
+            // oleacc is loaded when a screen reader first asks for a control's object.
+            EXPECT_NE(SendMessageA(app.Control(IDC_IMAGE2), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0);
             app.PostPress(IDC_RADIO_SEASON_LATE, 1);
             EXPECT_TRUE(app.Checked(IDC_RADIO_SEASON_LATE));
             EXPECT_FALSE(app.Text(IDC_LABEL_MSG).empty());

@@ -18,42 +18,11 @@
 namespace {
 
 using gui::App;
+using gui::DisplayScale;
 using gui::Installation;
 using gui::ProductKey;
 using testdesign::InPreviewPanel;
 using zorvanta::Radio;
-
-// The dpi Wine gives the programs started while this lives (HKCU\Control Panel\Desktop,
-// LogPixels); the value before comes back afterwards.
-class DisplayScale {
-public:
-    explicit DisplayScale(DWORD dpi) {
-        RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.put(), nullptr);
-        DWORD value = 0, size = sizeof value, type = 0;
-        if (RegQueryValueExA(key_.get(), kValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-                ERROR_SUCCESS &&
-            type == REG_DWORD)
-            before_ = value;
-        set_ = RegSetValueExA(key_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi) ==
-               ERROR_SUCCESS;
-    }
-    ~DisplayScale() {
-        if (before_)
-            RegSetValueExA(key_.get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*before_), sizeof *before_);
-        else
-            RegDeleteValueA(key_.get(), kValue);
-    }
-    DisplayScale(const DisplayScale&) = delete;
-    DisplayScale& operator=(const DisplayScale&) = delete;
-    bool Set() const { return set_; }
-
-private:
-    static constexpr char kKey[] = "Control Panel\\Desktop";
-    static constexpr char kValue[] = "LogPixels";
-    zorvanta::win32::OwnedKey key_;
-    std::optional<DWORD> before_;
-    bool set_ = false;
-};
 
 std::string RectText(const gui::Rect& r) {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") " + std::to_string(r.width) + " x " +
@@ -181,6 +150,50 @@ TEST(AtOtherScales, WindowAndControlsScaleAndAnApplyWorksEndToEnd) {
         PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
         EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000));
         PostMessageA(app.Control(IDC_BITBTN2), BM_CLICK, 0, 0);
+        EXPECT_TRUE(app.WaitExit(5000)) << "Close did not end the program";
+    }
+}
+
+// A scale at which the window would not fit the monitor's work area: the window comes at the
+// largest scale that fits, centred. On the test display of 1920 x 1200 (no task bar, so the work
+// area is the whole screen) that is 214 dpi; 200 % still fits whole.
+TEST(DisplayScaleFit, AScaleTooLargeForTheScreenComesAtTheLargestThatFits) {
+    gui::MouseMove(0, 0);
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 1200);
+    const struct {
+        int dpi;          // the display's
+        int drawnAt;      // the window's
+        int left, top, width, height;
+    } cases[] = {
+        {192, 192, 173, 62, 1574, 1076},
+        {240, 214, 83, 0, 1754, 1199},
+        {288, 214, 83, 0, 1754, 1199},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.dpi) + " dpi");
+        const DisplayScale scale(static_cast<DWORD>(c.dpi));
+        ASSERT_TRUE(scale.Set());
+        Installation install("FSX");
+        App app(install.Program());
+        ASSERT_TRUE(app.Main()) << "the main window did not appear";
+        const RECT outer = app.MainScreenRect();
+        EXPECT_EQ(RectText({outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}),
+                  RectText({c.left, c.top, c.width, c.height}));
+        // The controls at the window's scale, and every one on the screen.
+        for (int id : {IDC_IMAGE2, IDC_BITBTN2, IDC_BUTTON1, IDC_GROUPBOX1}) {
+            SCOPED_TRACE("control " + std::to_string(id));
+            for (const testdesign::Control& d : testdesign::kControls)
+                if (d.id == id) {
+                    const gui::Rect r = app.ClientRect(id);
+                    EXPECT_NEAR(r.left, d.left * c.drawnAt / 96.0, 1.0) << RectText(r);
+                    EXPECT_NEAR(r.top + r.height, d.bottom * c.drawnAt / 96.0, 1.0) << RectText(r);
+                }
+            RECT on{};
+            GetWindowRect(app.Control(id), &on);
+            EXPECT_TRUE(on.left >= 0 && on.top >= 0 && on.right <= 1920 && on.bottom <= 1200);
+        }
+        app.PostClick(IDC_BITBTN2);
         EXPECT_TRUE(app.WaitExit(5000)) << "Close did not end the program";
     }
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/control_ids.h"
+#include "common/design_table.h"
+#include "common/explanation_texts.h"
 #include "driver.h"
 
 namespace {
@@ -13,73 +15,15 @@ using gui::App;
 using gui::Installation;
 using zorvanta::Radio;
 
-// The explanation texts, character for character.
-constexpr char kEarlyText[] =
-    "During the early season both bases have their sea ice runway active.Both are located in "
-    "a convenient distance from the base and in case of Mario Zuchelli offer the seasons "
-    "only possibility to access the base from the \"outside world\" using Hercules C-130 "
-    "aircraft.";
-constexpr char kLateText[] =
-    "During the late season McMurdo's (ski-) aircraft operations are transferred to Williams "
-    "Field while wheeled aircraft operations transfers to Pegasus Ice Runway. Although above "
-    "seawater both are on permanent ice and therefore not by the annual sea ice melting. The "
-    "large sea ice runways near Mario Zuchelli have to be closed completely. Fixed wind "
-    "operations then either run from nearby Enigma Lake or Browning Pass and are usually "
-    "limited to Twin Otters on skis.";
-constexpr char kLightsText[] =
-    "Approach lights in Mc Murdo are usually switched on when visibility is bad while flying "
-    "at night is rather rare. Please note even if the approach lights are switched on, there "
-    "are no lights along the runways/taxiways/aprons itself! There is little advantage in "
-    "using runway lighting in the snow because most flight operations are done in 24 hour "
-    "daylight and the glare off the snow makes seeing lights difficult. In McMurdo black "
-    "flags are used for runway markings.";
-constexpr char kActivatedText[] =
-    "This will activated all available static aircraft.";
-constexpr char kDeactivatedText[] =
-    "This will remove all static aircraft.";
-constexpr char kLod85Text[] =
-    "This will enhance the LOD radius to 8.5, which means that terrain in the distance looks "
-    "much crisper and not so blurry anymore. This is important feature when flying close to "
-    "the pole, for example around McMurdo. Please note that this setting should be used with "
-    "caution because outside the Arctic it can cause your FSX to run out of memory easily! "
-    "It is recommended to set it back to normal before flying somewhere else than "
-    "Zarizerida. For more information check the FAQ's chapter in the manual.";
-constexpr char kLod45Text[] =
-    "This will set your LOD radius to normal (4.5) meaning the terrain will be more blurry "
-    "again when flying close to the poles. For more information check the FAQ'S chapter in "
-    "the manual. ";
-
-constexpr std::array kPanels{IDC_PANEL_SEASON_EARLY, IDC_PANEL_SEASON_LATE, IDC_PANEL_LIGHTS, IDC_PANEL_LOD,
-                             IDC_PANEL_STATIC};
-
-struct Explained {
-    Radio radio;
-    const char* name;
-    const char* text;
-    int panel;
-};
-
-constexpr Explained kExplained[] = {
-    {Radio::SeasonEarly, "Early Season", kEarlyText, IDC_PANEL_SEASON_EARLY},
-    {Radio::SeasonLate, "Late Season", kLateText, IDC_PANEL_SEASON_LATE},
-    {Radio::LightsOn, "Lights On", kLightsText, IDC_PANEL_LIGHTS},
-    {Radio::LightsOff, "Lights Off", kLightsText, IDC_PANEL_LIGHTS},
-    {Radio::StaticActivated, "Activate Static", kActivatedText, IDC_PANEL_STATIC},
-    {Radio::StaticDeactivated, "Deactivate Static", kDeactivatedText, IDC_PANEL_STATIC},
-    {Radio::Lod85, "LOD 8.5", kLod85Text, IDC_PANEL_LOD},
-    {Radio::Lod45, "LOD 4.5", kLod45Text, IDC_PANEL_LOD},
-};
-
-const Explained& ExplainedOf(Radio r) {
-    for (const Explained& e : kExplained)
-        if (e.radio == r) return e;
-    return kExplained[0];
-}
+using testdesign::Explained;
+using testdesign::ExplainedOf;
+using testdesign::kExplained;
+using testdesign::kLightsText;
 
 // The visible preview panels' IDs.
 std::vector<int> VisiblePanels(App& app) {
     std::vector<int> visible;
-    for (int id : kPanels)
+    for (int id : testdesign::kPanelIds)
         if (app.Visible(id)) visible.push_back(id);
     return visible;
 }
@@ -129,7 +73,7 @@ TEST_F(Explanations, EachMouseButtonOnEachRadioShowsItsTextAndPanelAndOnlyLeftCh
         const char* name;
     };
     constexpr Pass kPasses[] = {{3, "right"}, {2, "middle"}, {1, "left"}};
-    std::array<bool, std::size(kPanels)> shot{};
+    std::array<bool, std::size(testdesign::kPanelIds)> shot{};
     for (const Pass& pass : kPasses) {
         for (Radio r : kOrder) {
             const Explained& e = ExplainedOf(r);
@@ -182,6 +126,36 @@ TEST_F(Explanations, ArrowKeysChangeTheCheckButNotTheExplanation) {
     EXPECT_TRUE(gui::WaitUntil([&] { return app.Checked(IDC_RADIO_SEASON_EARLY); }, 3000));
     ASSERT_TRUE(app.InputHandled()) << "the Up key was not handled";
     ExpectShows(app, ExplainedOf(Radio::SeasonEarly));
+}
+
+// The help key, pressed for real (a posted key never becomes WM_HELP): the focused button's
+// explanation and panel, whichever button is checked and whatever showed before.
+TEST_F(Explanations, HelpKeyOnAFocusedRadioShowsItsExplanationAndChecksNothing) {
+    App& app = *app_;
+    const auto choices = app.Choices();
+    // Focused with the keyboard: from Close, Tab, Tab reach the season group's checked button.
+    app.PostPress(IDC_RADIO_LIGHTS_ON, 3);
+    ASSERT_TRUE(gui::Key("Tab Tab"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(IDC_RADIO_SEASON_EARLY); }, 3000));
+    ExpectShows(app, ExplainedOf(Radio::LightsOn));
+    ASSERT_TRUE(gui::Key("F1"));
+    EXPECT_TRUE(gui::WaitUntil([&] { return app.Text(IDC_LABEL_MSG) == ExplainedOf(Radio::SeasonEarly).text; }, 3000))
+        << "F1 explains the focused button";
+    ExpectShows(app, ExplainedOf(Radio::SeasonEarly));
+    EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(choices));
+
+    // An unchecked button, focused by a left press released outside it; a right press elsewhere
+    // shows another explanation and leaves the focus.
+    app.PostPress(IDC_RADIO_LOD_85, 1, POINT{-40, -30});
+    app.PostPress(IDC_RADIO_STATIC_DEACTIVATED, 3);
+    ASSERT_EQ(app.Focus(), app.Control(IDC_RADIO_LOD_85));
+    ExpectShows(app, ExplainedOf(Radio::StaticDeactivated));
+    ASSERT_TRUE(gui::Key("F1"));
+    EXPECT_TRUE(gui::WaitUntil([&] { return app.Text(IDC_LABEL_MSG) == ExplainedOf(Radio::Lod85).text; }, 3000))
+        << "F1 explains the focused button";
+    ASSERT_TRUE(app.InputHandled()) << "the key was not handled";
+    ExpectShows(app, ExplainedOf(Radio::Lod85));
+    EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(choices)) << "F1 checks nothing";
 }
 
 TEST_F(Explanations, LeftPressReleasedOutsideTheButtonShowsButChangesNothing) {

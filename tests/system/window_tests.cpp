@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/colours.h"
 #include "app/control_ids.h"
 #include "app/layout.h"
 #include "app/subclass.h"
+#include "common/design_table.h"
 #include "window_in_process.h"
 
 namespace {
@@ -110,33 +112,43 @@ TEST_F(WindowInProcess, OnlyTheExplanationBoxHasANonClientArea) {
     }
 }
 
-// Where controls overlap, the later row lies above: each parent's controls from the top down,
-// with every preview panel made, in an order other than the rows'.
-TEST_F(WindowInProcess, LaterRowsLieAboveEarlierOnes) {
+// Each parent's controls in their window order, the order a screen reader reads them in, with
+// every preview panel made in an order other than theirs: a panel made later goes to its place.
+TEST_F(WindowInProcess, ChildrenStandInTheirWindowOrder) {
     for (int id : {IDC_RADIO_LOD_85, IDC_RADIO_SEASON_LATE, IDC_RADIO_LIGHTS_ON, IDC_RADIO_STATIC_ACTIVATED,
                    IDC_RADIO_SEASON_EARLY})
         (form_->*zorvanta::app::RowOf(id)->onMouseDown)();
-    const struct {
-        int parent;  // 0: the form
-        std::vector<int> topDown;
-    } cases[] = {
-        {0,
-         {IDC_LABEL_MSG, IDC_GROUPBOX1, IDC_GROUPBOX4, IDC_GROUPBOX3, IDC_GROUPBOX2, IDC_BUTTON1, IDC_BITBTN2,
-          IDC_PANEL_STATIC, IDC_PANEL_LOD, IDC_PANEL_LIGHTS, IDC_PANEL_SEASON_LATE, IDC_PANEL_SEASON_EARLY,
-          IDC_LABEL_PATH, IDC_IMAGE2}},
-        {IDC_GROUPBOX2, {IDC_RADIO_SEASON_LATE, IDC_RADIO_SEASON_EARLY}},
-        {IDC_GROUPBOX1, {IDC_RADIO_LOD_45, IDC_RADIO_LOD_85}},
-        {IDC_PANEL_SEASON_EARLY, {IDC_IMAGE3 + 1, IDC_IMAGE3 + 0}},
-        {IDC_PANEL_LIGHTS, {IDC_LABEL1 + 1, IDC_LABEL1 + 0, IDC_IMAGE3 + 5, IDC_IMAGE3 + 4}},
-        {IDC_PANEL_STATIC, {IDC_LABEL1 + 5, IDC_LABEL1 + 4, IDC_IMAGE3 + 9, IDC_IMAGE3 + 8}},
-    };
-    for (const auto& c : cases) {
-        const HWND parent = c.parent ? Find(c.parent) : form_->Handle();
-        ASSERT_NE(parent, nullptr) << c.parent;
+    for (const testdesign::ChildOrder& order : testdesign::kWindowOrder) {
+        const HWND parent = order.parent ? Find(order.parent) : form_->Handle();
+        ASSERT_NE(parent, nullptr) << order.parent;
         std::vector<int> topDown;
         for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) topDown.push_back(GetDlgCtrlID(h));
-        EXPECT_EQ(topDown, c.topDown) << c.parent;
+        EXPECT_EQ(topDown, std::vector<int>(order.ids, order.ids + order.count)) << order.parent;
     }
+}
+
+// oleacc, for what a screen reader is told, is loaded from the system folder when a control is
+// first asked for its accessible object, not at start-up.
+TEST_F(WindowInProcess, OleaccComesFromTheSystemFolderWhenFirstAsked) {
+    EXPECT_EQ(GetModuleHandleA("oleacc.dll"), nullptr) << "loaded at start-up";
+    EXPECT_NE(SendMessageW(Find(IDC_IMAGE2), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0);
+    EXPECT_TRUE(LoadedFromSystemFolder("oleacc.dll"));
+}
+
+// The contrast of two colours, as the choice of the system's colours measures it.
+TEST(Colours, ContrastRatio) {
+    const struct {
+        COLORREF a, b;
+        double ratio;
+    } cases[] = {
+        {RGB(0, 0, 0), RGB(255, 255, 255), 21.0},
+        {RGB(255, 255, 255), RGB(0, 0, 0), 21.0},
+        {RGB(255, 255, 255), RGB(255, 255, 255), 1.0},
+        {RGB(118, 118, 118), RGB(255, 255, 255), 4.54},  // the palest grey that reads on white
+        {RGB(0, 255, 0), RGB(255, 255, 255), 1.37},      // a high-contrast scheme's lime on white
+        {RGB(128, 0, 0), RGB(255, 255, 255), 10.95},     // the Season caption's maroon
+    };
+    for (const auto& c : cases) EXPECT_NEAR(zorvanta::app::ContrastRatio(c.a, c.b), c.ratio, 0.01) << std::hex << c.a;
 }
 
 // The tool tip's classes come from the system folder's comctl32, which the program loads itself
