@@ -2,6 +2,10 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
 #include "platform/internal.h"
 #include "platform/long_path.h"
 #include "platform/wide.h"
@@ -22,6 +26,33 @@ std::optional<std::vector<std::string>> Win32LibraryFiles::ListFolders(const std
     });
     if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return names;
     return std::nullopt;
+}
+
+bool Win32LibraryFiles::OnLocalDrive(const std::string& path) {
+    // "\\?\C:\..." for a drive letter's path, "\\?\UNC\..." for a share's.
+    const std::wstring full = FilePath(path);
+    const std::wstring_view p = std::wstring_view(full).substr(std::min<std::size_t>(4, full.size()));
+    if (p.size() < 3 || p[1] != L':' || p[2] != L'\\') return false;
+    const wchar_t root[] = {p[0], L':', L'\\', L'\0'};
+    const UINT type = GetDriveTypeW(root);
+    return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
+}
+
+FileId Win32LibraryFiles::IdentityOf(const std::string& path) {
+    // Attributes only, sharing everything: a simulator using the folder is not disturbed. A
+    // folder opens only with backup semantics.
+    const OwnedFile h(CreateFileW(FilePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {FileIdStatus::Missing};
+        return {error == ERROR_NOT_READY ? FileIdStatus::NotReady : FileIdStatus::Failed};
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h.get(), &info)) return {FileIdStatus::Failed};
+    return {FileIdStatus::Found, info.dwVolumeSerialNumber,
+            (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 std::optional<std::string> Win32LibraryFiles::FolderOf(KnownFolder folder) {

@@ -22,6 +22,8 @@ public:
     LoadedFile ReadShared(const std::string& path, std::size_t maxBytes) override;
     std::optional<std::vector<std::string>> ListFolders(const std::string& folder) override;
     std::optional<std::string> FolderOf(KnownFolder folder) override;
+    bool OnLocalDrive(const std::string& path) override;
+    FileId IdentityOf(const std::string& path) override;
 
 private:
     std::optional<std::string> AskShell(KnownFolder folder);

@@ -16,12 +16,23 @@
 namespace zorvanta {
 namespace {
 
+// An entry whose text names another folder, which may still be the add-on's by another path.
+struct Other {
+    std::string folder;  // the full path it names
+    std::optional<std::string> state;
+    std::string title;
+    bool package = false;
+    bool doubtful = false;
+    std::string where;
+};
+
 // What the places read so far say about the add-on's folder.
 struct Tally {
     bool active = false;
     std::optional<std::pair<std::string, bool>> off;  // the first switched-off entry: title, package
     std::string unsure;                               // the first reason to say nothing
     std::vector<std::string> looked;
+    std::vector<Other> others;  // asked of the file system only where the verdict hangs on them
 
     void Unsure(const std::string& why) {
         if (unsure.empty()) unsure = why;
@@ -75,11 +86,20 @@ void ScanSceneryCfg(const LibraryText& text, const std::string& path, const std:
     if (!areas) return tally.Unsure(path + ": no areas");
     for (const SceneryArea& area : *areas) {
         PathMatch match = Match(folder, text, area.local, root);
-        // Most areas are other scenery: no title or place text is built for them.
-        if (match == PathMatch::Different) continue;
+        std::optional<std::string> other;
+        if (match == PathMatch::Different) {
+            other = FolderNamed(area.local, root ? std::optional<std::string_view>(*root) : std::nullopt);
+            if (!other) continue;  // its last names differ: no folder to ask about
+        }
         if (match == PathMatch::Same && area.doubtful) match = PathMatch::Unsure;
         const std::string_view title = area.title && !area.title->empty() ? *area.title : area.local;
-        tally.Found(match, area.active, std::string(title), false, path + " [" + std::string(area.section) + "]");
+        std::string where = path + " [" + std::string(area.section) + "]";
+        if (other) {
+            tally.others.push_back({std::move(*other), area.active ? std::optional<std::string>(*area.active) : std::nullopt,
+                                    std::string(title), false, area.doubtful, std::move(where)});
+            continue;
+        }
+        tally.Found(match, area.active, std::string(title), false, where);
     }
 }
 
@@ -92,10 +112,17 @@ void ScanPackage(LibraryFiles& files, const std::string& packageFolder, const st
     if (read.status != LoadStatus::Loaded) return;  // a package without add-on.xml loads nothing
     const std::optional<AddOnPackage> package = ParseAddOnXml(read.text.utf8);
     if (!package) return tally.Unsure(xmlPath + ": not read");
+    const std::string title = listedTitle.empty() ? package->name : listedTitle;
     for (const std::string& path : package->sceneryPaths) {
         const PathMatch match = Match(folder, read.text, path, packageFolder);
-        if (match != PathMatch::Different && !state) return tally.Unsure(xmlPath + ": discovered, not listed");
-        tally.Found(match, state, listedTitle.empty() ? package->name : listedTitle, true, xmlPath);
+        if (match == PathMatch::Different) {
+            if (auto other = FolderNamed(path, packageFolder))
+                tally.others.push_back({std::move(*other), state ? std::optional<std::string>(*state) : std::nullopt,
+                                        title, true, false, xmlPath});
+            continue;
+        }
+        if (!state) return tally.Unsure(xmlPath + ": discovered, not listed");
+        tally.Found(match, state, title, true, xmlPath);
     }
 }
 
@@ -155,6 +182,7 @@ std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory
     auto reg = registries.Create(KeyAccess::Read);
     for (const SimulatorRootKey& key : edition.rootKeys) {
         reg->SetRoot(key.root);
+        reg->SetView(key.view);
         if (!reg->OpenKey(key.path) || !reg->HasValue(key.value)) continue;
         try {
             const std::string root = reg->ReadString(key.value);
@@ -163,6 +191,21 @@ std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory
         }
     }
     return std::nullopt;
+}
+
+// Where the texts leave the folder missing or switched off, an entry naming another folder may
+// still name it by another path. Entries that could not change the verdict are not asked.
+void AskFileSystem(LibraryFiles& files, const std::string& folder, Tally& tally) {
+    FolderIdentity identity(files, folder);
+    for (const Other& other : tally.others) {
+        if (tally.active || !tally.unsure.empty()) return;
+        if (tally.off && other.state && EqualsNoCase(*other.state, std::string_view("FALSE"))) continue;
+        std::string why;
+        PathMatch match = identity.Match(other.folder, why);
+        if (match == PathMatch::Unsure) return tally.Unsure(other.where + ": " + other.folder + " " + why);
+        if (match == PathMatch::Same && other.doubtful) match = PathMatch::Unsure;
+        tally.Found(match, other.state, other.title, other.package, other.where);
+    }
 }
 
 LibraryFinding Silent(const std::string& why) {
@@ -187,6 +230,7 @@ LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, Regi
     if (read.status == LoadStatus::Loaded)
         ScanSceneryCfg(read.text, sceneryCfg, ctx.installFolder, SimulatorRoot(*library, registries), tally);
     if (library->packagesFolder && !tally.active) ScanPackages(files, *library, *commonData, ctx.installFolder, tally);
+    if (!tally.active && tally.unsure.empty()) AskFileSystem(files, ctx.installFolder, tally);
 
     LibraryFinding finding;
     if (tally.active)

@@ -28,6 +28,10 @@ public:
                                              {KnownFolder::RoamingAppData, "C:\\Users\\Pilot\\AppData\\Roaming"},
                                              {KnownFolder::Documents, "C:\\Users\\Pilot\\Documents"}};
     std::vector<std::string> reads;
+    // The file system's identities by path as core asks for them; any other path is missing.
+    std::map<std::string, FileId> ids;
+    std::set<std::string> remote;  // paths on a drive that is not local
+    std::vector<std::string> asked;
 
     void Put(const std::string& path, const std::string& bytes) { files[path] = {LoadStatus::Loaded, bytes}; }
 
@@ -47,6 +51,12 @@ public:
         const auto it = known.find(folder);
         if (it == known.end()) return std::nullopt;
         return it->second;
+    }
+    bool OnLocalDrive(const std::string& path) override { return !remote.count(path); }
+    FileId IdentityOf(const std::string& path) override {
+        asked.push_back(path);
+        const auto it = ids.find(path);
+        return it == ids.end() ? FileId{FileIdStatus::Missing} : it->second;
     }
 };
 
@@ -372,4 +382,103 @@ TEST(LibraryReport, OneAdviceLineAfterTheSceneryLines) {
         EXPECT_EQ(report.text, c.text) << c.name;
         EXPECT_EQ(report.kind, c.kind) << c.name;
     }
+}
+
+// A relative Local is resolved against the simulator's folder as the edition's keys name it: the
+// machine's key first, then the user's, each in its own registry view; where none names an
+// absolute folder, the Local's last names are compared.
+TEST(LibraryRoots, EachEditionsKeysDecideARelativeLocal) {
+    using Values = std::map<std::string, std::string>;  // "<key>:<value>" as FakeRegistries takes them
+    const std::string fsxMachine = "HKLM\\SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+    const std::string fsxUser = "HKCU\\Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+    const std::string steamMachine = "HKLM\\SOFTWARE\\Dovetail Games\\FSX\\10.0";
+    const std::string steamUser = "HKCU\\Software\\Microsoft\\Microsoft Games\\Flight Simulator - Steam Edition\\10.0";
+    const std::string v2Machine = "HKLM\\SOFTWARE\\Lockheed Martin\\Prepar3D v2";
+    const std::string v2User = "HKCU\\Software\\Lockheed Martin\\Prepar3D v2";
+    const std::string v3User = "HKCU\\Software\\Lockheed Martin\\Prepar3D v3";
+    const std::string v4Machine64 = "HKLM64\\SOFTWARE\\Lockheed Martin\\Prepar3D v4";
+    const std::string v4Machine32 = "HKLM\\SOFTWARE\\Lockheed Martin\\Prepar3D v4";
+    const std::string v4User = "HKCU\\Software\\Lockheed Martin\\Prepar3D v4";
+    struct Case {
+        const char* name;
+        const char* edition;
+        const char* folder;  // the add-on's, without its closing backslash
+        Values values;
+        Expect expect;
+    };
+    const char* boxed = "C:\\FSX\\Addon Scenery\\Zorvanta";
+    const char* p3d = "C:\\P3D\\Addon Scenery\\Zorvanta";
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kMissing = LibraryVerdict::Missing;
+    const std::string fsxLooked = kFsxCfg;
+    const std::string steamLooked = "C:\\ProgramData\\Microsoft\\FSX-SE\\scenery.cfg";
+    const std::string v2Looked = "C:\\ProgramData\\Lockheed Martin\\Prepar3D v2\\scenery.cfg";
+    const std::string v3Looked = "C:\\ProgramData\\Lockheed Martin\\Prepar3D v3\\scenery.cfg";
+    const std::string v4Looked = kP3dCfg;
+    // clang-format off
+    const Case cases[] = {
+        {"boxed, the machine's key", "FSX", boxed, {{fsxMachine + ":SetupPath", "C:\\FSX\\"}}, {kOff, "Z"}},
+        {"boxed, the user's key", "FSX", boxed, {{fsxUser + ":AppPath", "C:\\FSX\\"}}, {kOff, "Z"}},
+        {"boxed, the user's key names another folder", "FSX", boxed, {{fsxUser + ":AppPath", "D:\\FSX\\"}}, {kMissing, fsxLooked}},
+        {"boxed, the machine's key before the user's", "FSX", boxed, {{fsxMachine + ":SetupPath", "D:\\FSX"}, {fsxUser + ":AppPath", "C:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, a relative root is passed over", "FSX", boxed, {{fsxMachine + ":SetupPath", "FSX"}, {fsxUser + ":AppPath", "D:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, a relative root and nothing else: the last names", "FSX", boxed, {{fsxMachine + ":SetupPath", "FSX"}}, {kOff, "Z"}},
+        {"boxed, no key: the last names", "FSX", boxed, {}, {kOff, "Z"}},
+        {"boxed, the machine's value name in the user's key", "FSX", boxed, {{fsxUser + ":SetupPath", "D:\\FSX"}}, {kOff, "Z"}},
+        // The add-on in the boxed edition's folder, the Steam Edition's area in its own.
+        {"Steam, the user's key", "FSX STEAM Edition", boxed, {{steamUser + ":AppPath", "C:\\Steam\\steamapps\\common\\FSX\\"}}, {kMissing, steamLooked}},
+        {"Steam, the machine's key", "FSX STEAM Edition", boxed, {{steamMachine + ":Install_Path", "C:\\Steam\\steamapps\\common\\FSX"}}, {kMissing, steamLooked}},
+        {"Steam, its own folder", "FSX STEAM Edition", "C:\\Steam\\steamapps\\common\\FSX\\Addon Scenery\\Zorvanta", {{steamUser + ":AppPath", "C:\\Steam\\steamapps\\common\\FSX\\"}}, {kOff, "Z"}},
+        {"Steam, only the boxed edition's keys", "FSX STEAM Edition", boxed, {{fsxMachine + ":SetupPath", "D:\\FSX"}, {fsxUser + ":AppPath", "D:\\FSX"}}, {kOff, "Z"}},
+        {"v2, the machine's key", "PREPAR3D V2.x", p3d, {{v2Machine + ":SetupPath", "D:\\P3D\\"}}, {kMissing, v2Looked}},
+        {"v2, the machine's value name in the user's key", "PREPAR3D V2.x", p3d, {{v2User + ":SetupPath", "D:\\P3D\\"}}, {kOff, "Z"}},
+        {"v3, the user's key", "PREPAR3D V3.x", p3d, {{v3User + ":AppPath", "D:\\P3D\\"}}, {kMissing, v3Looked}},
+        {"v4, the machine's key in the 64-bit view", "PREPAR3D V4.x", p3d, {{v4Machine64 + ":SetupPath", "D:\\P3D\\"}}, {kMissing, v4Looked}},
+        {"v4, the machine's key in the 32-bit view only", "PREPAR3D V4.x", p3d, {{v4Machine32 + ":SetupPath", "D:\\P3D\\"}}, {kOff, "Z"}},
+        {"v4, the 64-bit view names the add-on's root", "PREPAR3D V4.x", p3d, {{v4Machine64 + ":SetupPath", "C:\\P3D"}, {v4User + ":AppPath", "D:\\P3D"}}, {kOff, "Z"}},
+        {"v4, the user's key", "PREPAR3D V4.x", p3d, {{v4User + ":AppPath", "D:\\P3D\\"}}, {kMissing, v4Looked}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const Edition& edition = EditionFromText(c.edition);
+        const std::string cfg = std::string("C:\\ProgramData\\") + edition.dataFolder + "\\scenery.cfg";
+        MemoryLibrary library;
+        library.Put(cfg, kDefaultAreas + Area(3, "Z", "Addon Scenery\\Zorvanta", "FALSE"));
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        registries.values = c.values;
+        for (const auto& [name, data] : c.values) registries.keys.insert(name.substr(0, name.find(':')));
+        ExpectFinding(CheckLibrary(Context(std::string(c.folder) + "\\", c.edition), library, registries), c.expect,
+                      c.name);
+    }
+}
+
+TEST(LibraryRoots, KeysAskedInOrderEachInItsView) {
+    MemoryLibrary library;
+    library.Put(kP3dCfg, kDefaultAreas + Area(3, "Z", "Addon Scenery\\Zorvanta", "FALSE"));
+    std::vector<std::string> log;
+    testenv::FakeRegistries registries(log);
+    // A value that is not text is passed over like an absent one.
+    const std::string machine = "HKLM64\\SOFTWARE\\Lockheed Martin\\Prepar3D v4";
+    registries.keys.insert(machine);
+    registries.values[machine + ":SetupPath"] = "";
+    registries.failing.insert("SetupPath");
+    const std::string user = "HKCU\\Software\\Lockheed Martin\\Prepar3D v4";
+    registries.keys.insert(user);
+    registries.values[user + ":AppPath"] = "C:\\P3D\\";
+    const LibraryFinding finding =
+        CheckLibrary(Context("C:\\P3D\\Addon Scenery\\Zorvanta\\", "PREPAR3D V4.x"), library, registries);
+    ExpectFinding(finding, {LibraryVerdict::SwitchedOff, "Z"}, "v4");
+    const std::vector<std::string> expected{
+        "create read",
+        "root HKLM",
+        "view 64",
+        "open HKLM64\\SOFTWARE\\Lockheed Martin\\Prepar3D v4",
+        "read SetupPath",
+        "root HKCU",
+        "view 32",
+        "open HKCU\\Software\\Lockheed Martin\\Prepar3D v4",
+        "read AppPath",
+        "free",
+    };
+    EXPECT_EQ(log, expected);
 }
