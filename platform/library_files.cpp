@@ -46,7 +46,9 @@ FileId Win32LibraryFiles::IdentityOf(const std::string& path) {
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!h) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {FileIdStatus::Missing};
+        // A name Windows refuses names nothing.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
+            return {FileIdStatus::Missing};
         return {error == ERROR_NOT_READY ? FileIdStatus::NotReady : FileIdStatus::Failed};
     }
     BY_HANDLE_FILE_INFORMATION info;

@@ -482,3 +482,99 @@ TEST(LibraryRoots, KeysAskedInOrderEachInItsView) {
     };
     EXPECT_EQ(log, expected);
 }
+
+// Where the texts leave the add-on's folder unnamed, the file system says whether a folder that
+// another path names is the add-on's folder all the same; it is asked only where it can change
+// the verdict, only on local drives, and a folder that does not exist is never the add-on's.
+TEST(LibraryIdentity, AFolderNamedByAnotherPath) {
+    const std::string me = "C:\\FSX\\Addon Scenery\\Zorvanta";
+    const std::string mine = me + "\\";  // the add-on's folder as the check asks for it
+    const std::string link = "D:\\Linked\\Zorvanta", other = "D:\\Other";
+    const FileId ours{FileIdStatus::Found, 0x1234ABCD, 0x0001000000000042};
+    using Ids = std::map<std::string, FileId>;
+    using Asked = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::string areas;  // after the default ones
+        Ids ids;            // besides the add-on's own, `ours`
+        std::set<std::string> remote;
+        LibraryVerdict verdict;
+        const char* title;  // as for Expect
+        Asked asked;        // in order
+    };
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
+    const LibraryVerdict kActive = LibraryVerdict::Active, kMissing = LibraryVerdict::Missing;
+    const FileId another{FileIdStatus::Found, 0x1234ABCD, 0x0001000000000043};
+    const FileId otherVolume{FileIdStatus::Found, 0x1234ABCE, 0x0001000000000042};
+    const FileId notReady{FileIdStatus::NotReady, 0, 0}, failed{FileIdStatus::Failed, 0, 0};
+    const FileId noSerial{FileIdStatus::Found, 0, 0x42}, noIndex{FileIdStatus::Found, 0x1234ABCD, 0};
+    // clang-format off
+    const Case cases[] = {
+        {"a link, on", Area(3, "Linked", link, "TRUE"), {{link, ours}}, {}, kActive, "", {link, mine}},
+        {"a link, off", Area(3, "Linked", link, "FALSE"), {{link, ours}}, {}, kOff, "Linked", {link, mine}},
+        {"another folder", Area(3, "Other", link, "TRUE"), {{link, another}}, {}, kMissing, kFsxCfg, {link, mine}},
+        {"the same index on another volume", Area(3, "Other", link, "TRUE"), {{link, otherVolume}}, {}, kMissing, kFsxCfg, {link, mine}},
+        {"a folder that does not exist", Area(3, "Gone", link, "TRUE"), {}, {}, kMissing, kFsxCfg, {link}},
+        {"a drive that is not local", Area(3, "Remote", "\\\\nas\\sim\\Zorvanta", "TRUE"), {}, {"\\\\nas\\sim\\Zorvanta"}, kSilent, "", {}},
+        {"a drive that is not ready", Area(3, "Disc", link, "TRUE"), {{link, notReady}}, {}, kSilent, "", {link}},
+        {"a folder that cannot be asked", Area(3, "Refused", link, "TRUE"), {{link, failed}}, {}, kSilent, "", {link}},
+        {"no volume serial", Area(3, "Z", link, "TRUE"), {{link, noSerial}}, {}, kSilent, "", {link, mine}},
+        {"no file index", Area(3, "Z", link, "TRUE"), {{link, noIndex}}, {}, kSilent, "", {link, mine}},
+        {"the add-on's folder without an index", Area(3, "Z", link, "TRUE"), {{link, ours}, {mine, noIndex}}, {}, kSilent, "", {link, mine}},
+        {"the add-on's folder cannot be asked", Area(3, "Z", link, "TRUE"), {{link, ours}, {mine, failed}}, {}, kSilent, "", {link, mine}},
+        {"a link with a doubtful section", Area(3, "Z", link, "TRUE") + "Active=FALSE\r\n", {{link, ours}}, {}, kSilent, "", {link, mine}},
+        {"the add-on's own identity asked once", Area(3, "A", other, "TRUE") + Area(4, "B", link, "TRUE"), {{other, another}, {link, ours}}, {}, kActive, "", {other, mine, link}},
+        // Named by its text: nothing to ask, not even of a drive far away.
+        {"named, on", Area(3, "Remote", "\\\\nas\\sim", "TRUE") + Area(4, "Z", me, "TRUE"), {}, {"\\\\nas\\sim"}, kActive, "", {}},
+        // Named by its text but off: only an entry switched on could change that.
+        {"named off, another off elsewhere", Area(3, "Z", me, "FALSE") + Area(4, "Remote", "\\\\nas\\sim", "FALSE"), {}, {"\\\\nas\\sim"}, kOff, "Z", {}},
+        {"named off, a link on", Area(3, "Z", me, "FALSE") + Area(4, "Linked", link, "TRUE"), {{link, ours}}, {}, kActive, "", {link, mine}},
+        {"named off, a far folder on", Area(3, "Z", me, "FALSE") + Area(4, "Remote", "\\\\nas\\sim", "TRUE"), {}, {"\\\\nas\\sim"}, kSilent, "", {}},
+        // Relative Locals are matched by their last names when no root is known: nothing to ask.
+        {"relative, no root", Area(3, "Z", "Linked\\Zorvanta", "TRUE"), {}, {}, kMissing, kFsxCfg, {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        MemoryLibrary library;
+        library.Put(kFsxCfg, kDefaultAreas + c.areas);
+        library.ids = c.ids;
+        library.ids.emplace(mine, ours);
+        library.remote = c.remote;
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        ExpectFinding(CheckLibrary(Context(mine, "FSX"), library, registries), {c.verdict, c.title}, c.name);
+        EXPECT_EQ(library.asked, c.asked) << c.name;
+    }
+}
+
+TEST(LibraryIdentity, RelativeLocalsAndPackagesAskedByTheFolderTheyName) {
+    // With the simulator's root known, every area names a folder of its own: each is asked.
+    MemoryLibrary library;
+    library.Put(kFsxCfg, kDefaultAreas + Area(3, "Z", "Linked\\Zorvanta", "FALSE"));
+    library.ids["C:\\FSX\\Linked\\Zorvanta"] = {FileIdStatus::Found, 7, 42};
+    library.ids["C:\\FSX\\Addon Scenery\\Zorvanta\\"] = {FileIdStatus::Found, 7, 42};
+    std::vector<std::string> log;
+    testenv::FakeRegistries registries(log);
+    const std::string key = "HKLM\\SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+    registries.keys.insert(key);
+    registries.values[key + ":SetupPath"] = "C:\\FSX\\";
+    ExpectFinding(CheckLibrary(Context("C:\\FSX\\Addon Scenery\\Zorvanta\\", "FSX"), library, registries),
+                  {LibraryVerdict::SwitchedOff, "Z"}, "relative");
+    const std::vector<std::string> asked{"C:\\FSX\\Scenery\\World", "C:\\FSX\\Addon Scenery",
+                                         "C:\\FSX\\Linked\\Zorvanta", "C:\\FSX\\Addon Scenery\\Zorvanta\\"};
+    EXPECT_EQ(library.asked, asked);
+
+    // A package's component, relative to the package, through a link.
+    MemoryLibrary p3d;
+    p3d.Put(kP3dCfg, kDefaultAreas);
+    p3d.Put(kCommonAddOns, "[Package.0]\r\nPATH=D:\\Packages\\Z\r\nTITLE=Zorvanta listed\r\nACTIVE=false\r\n");
+    p3d.Put("D:\\Packages\\Z\\add-on.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<SimBase.Document Type=\"AddOnXml\" version=\"4,0\" "
+            "id=\"add-on\">\r\n  <AddOn.Name>Z</AddOn.Name>\r\n  <AddOn.Component>\r\n    <Category>Scenery</Category>"
+            "\r\n    <Path>Scenery</Path>\r\n  </AddOn.Component>\r\n</SimBase.Document>\r\n");
+    p3d.ids["D:\\Packages\\Z\\Scenery"] = {FileIdStatus::Found, 7, 42};
+    p3d.ids["C:\\P3D Add-ons\\Zorvanta\\"] = {FileIdStatus::Found, 7, 42};
+    ExpectFinding(CheckLibrary(Context("C:\\P3D Add-ons\\Zorvanta\\", "PREPAR3D V4.x"), p3d, registries),
+                  {LibraryVerdict::SwitchedOff, "Zorvanta listed", true}, "package");
+    EXPECT_EQ(p3d.asked, (std::vector<std::string>{"D:\\Packages\\Z\\Scenery", "C:\\P3D Add-ons\\Zorvanta\\"}));
+}

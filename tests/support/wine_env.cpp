@@ -141,34 +141,52 @@ OwnedFile HoldOpen(const std::string& path, DWORD share) {
     return OwnedFile(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
-bool MakeUnixSymlink(const std::string& link, const std::string& target) {
+std::string UnixPathOf(const std::string& path) {
     using UnixNameOf = char*(CDECL*)(const wchar_t*);
     const auto unixNameOf = reinterpret_cast<UnixNameOf>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixNameOf) return false;
-    const auto unixName = [&](const std::string& path) {
-        const std::u16string wide = zorvanta::win32::AnsiToUtf16(path);
-        char* name = unixNameOf(std::wstring(wide.begin(), wide.end()).c_str());
-        const std::string text = name ? name : "";
-        HeapFree(GetProcessHeap(), 0, name);
-        return text;
-    };
-    std::wstring command = L"ln -s -- \"";
-    for (char c : unixName(target)) command += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    command += L"\" \"";
-    for (char c : unixName(link)) command += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    command += L"\"";
+    if (!unixNameOf) return {};
+    const std::u16string wide = zorvanta::win32::AnsiToUtf16(path);
+    char* name = unixNameOf(std::wstring(wide.begin(), wide.end()).c_str());
+    const std::string text = name ? name : "";
+    HeapFree(GetProcessHeap(), 0, name);
+    return text;
+}
+
+namespace {
+
+// A host program given the Unix names of Windows paths; waited for.
+bool RunOnHost(const wchar_t* program, std::wstring command, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const std::string unixName = UnixPathOf(path);
+        if (unixName.empty()) return false;
+        command += L" \"";
+        for (char c : unixName) command += static_cast<wchar_t>(static_cast<unsigned char>(c));
+        command += L"\"";
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started))
+    if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
         return false;
     const OwnedHandle process = OwnProcess(started);
     WaitForSingleObject(process.get(), 10000);
+    return true;
+}
+
+}  // namespace
+
+bool MakeUnixSymlink(const std::string& link, const std::string& target) {
+    if (!RunOnHost(L"Z:\\bin\\ln", L"ln -s --", {target, link})) return false;
     // A host process's end may reach Wine before its work shows: looked for a while.
     for (int i = 0; i < 100 && !Exists(link); ++i) Sleep(20);
     return Exists(link);
+}
+
+bool RemoveUnixSymlink(const std::string& link) {
+    if (!RunOnHost(L"Z:\\bin\\rm", L"rm -f --", {link})) return false;
+    for (int i = 0; i < 100 && Exists(link); ++i) Sleep(20);
+    return !Exists(link);
 }
 
 std::vector<std::string> FileNames(const std::string& folder) {

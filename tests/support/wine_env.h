@@ -38,6 +38,10 @@ zorvanta::win32::OwnedFile HoldOpen(const std::string& path, DWORD share);
 // A Unix symbolic link at `link` to the file `target` (both Windows paths), made by the host's
 // ln: Wine's CreateSymbolicLinkW makes nothing. Wine shows such a link as the file it names.
 bool MakeUnixSymlink(const std::string& link, const std::string& target);
+// Removes such a link (also one to a folder, which Wine would enter), never what it names.
+bool RemoveUnixSymlink(const std::string& link);
+// The Unix path Wine gives a Windows path; empty outside Wine.
+std::string UnixPathOf(const std::string& path);
 // Plain file names in a folder, sorted; each name as stored, letter case included.
 std::vector<std::string> FileNames(const std::string& folder);
 void RemoveTree(const std::string& path);
