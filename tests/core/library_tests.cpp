@@ -414,6 +414,11 @@ TEST(LibraryRoots, EachEditionsKeysDecideARelativeLocal) {
     const std::string v2Looked = "C:\\ProgramData\\Lockheed Martin\\Prepar3D v2\\scenery.cfg";
     const std::string v3Looked = "C:\\ProgramData\\Lockheed Martin\\Prepar3D v3\\scenery.cfg";
     const std::string v4Looked = kP3dCfg;
+    const std::map<std::string, std::string> fileOf{{"FSX", fsxLooked},
+                                                    {"FSX STEAM Edition", steamLooked},
+                                                    {"PREPAR3D V2.x", v2Looked},
+                                                    {"PREPAR3D V3.x", v3Looked},
+                                                    {"PREPAR3D V4.x", v4Looked}};
     // clang-format off
     const Case cases[] = {
         {"boxed, the machine's key", "FSX", boxed, {{fsxMachine + ":SetupPath", "C:\\FSX\\"}}, {kOff, "Z"}},
@@ -439,8 +444,7 @@ TEST(LibraryRoots, EachEditionsKeysDecideARelativeLocal) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        const Edition& edition = EditionFromText(c.edition);
-        const std::string cfg = std::string("C:\\ProgramData\\") + edition.dataFolder + "\\scenery.cfg";
+        const std::string cfg = fileOf.at(c.edition);
         MemoryLibrary library;
         library.Put(cfg, kDefaultAreas + Area(3, "Z", "Addon Scenery\\Zorvanta", "FALSE"));
         std::vector<std::string> log;

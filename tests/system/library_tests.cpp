@@ -13,7 +13,6 @@
 #include "common/doubles.h"
 #include "common/utf16_text.h"
 #include "core/apply.h"
-#include "core/edition.h"
 #include "core/library/check.h"
 #include "platform/handles.h"
 #include "platform/file_system.h"
@@ -331,25 +330,26 @@ private:
 TEST(LibraryRoots, EachKeyInItsOwnRegistryView) {
     struct Case {
         const char* edition;
+        const char* file;
         const char* key;
         const char* value;
         const char* view;
         LibraryVerdict expected;
     };
+    const char* v4 = "C:\\ProgramData\\Lockheed Martin\\Prepar3D v4\\scenery.cfg";
+    const char* fsx = "C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg";
     const LibraryVerdict kMissing = LibraryVerdict::Missing, kOff = LibraryVerdict::SwitchedOff;
     const Case cases[] = {
-        {"PREPAR3D V4.x", "SOFTWARE\\Lockheed Martin\\Prepar3D v4", "SetupPath", "64", kMissing},
-        {"PREPAR3D V4.x", "SOFTWARE\\Lockheed Martin\\Prepar3D v4", "SetupPath", "32", kOff},
-        {"FSX", "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0", "SetupPath", "32", kMissing},
-        {"FSX", "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0", "SetupPath", "64", kOff},
+        {"PREPAR3D V4.x", v4, "SOFTWARE\\Lockheed Martin\\Prepar3D v4", "SetupPath", "64", kMissing},
+        {"PREPAR3D V4.x", v4, "SOFTWARE\\Lockheed Martin\\Prepar3D v4", "SetupPath", "32", kOff},
+        {"FSX", fsx, "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0", "SetupPath", "32", kMissing},
+        {"FSX", fsx, "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0", "SetupPath", "64", kOff},
     };
     for (const Case& c : cases) {
         Rig rig(c.edition);
         const std::string me = WithoutBackslash(rig.inst.folder());
         const std::string name = me.substr(me.rfind('\\') + 1);
-        const std::string file =
-            std::string("C:\\ProgramData\\") + EditionFromText(c.edition).dataFolder + "\\scenery.cfg";
-        testenv::SimulatorFile cfg(file, kDefaultAreas + Area(3, "Z", name, "FALSE"));
+        testenv::SimulatorFile cfg(c.file, kDefaultAreas + Area(3, "Z", name, "FALSE"));
         const SimulatorKey key(c.key, c.value, "C:\\Elsewhere", c.view);
         ASSERT_TRUE(key.made()) << c.edition << " /reg:" << c.view;
         const ApplyResult result = rig.Apply();
