@@ -1,7 +1,9 @@
 #include "edition.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
+#include <span>
 
 namespace zorvanta {
 namespace {
@@ -13,35 +15,33 @@ constexpr const SimulatorProgram* kPrepar3d = &kSimulatorPrograms[1];
 // program: its key under HKLM is in the 64-bit view. HKCU Software is not redirected.
 constexpr RegistryView k32 = RegistryView::Bits32, k64 = RegistryView::Bits64;
 constexpr RootKey kMachine = RootKey::LocalMachine, kUser = RootKey::CurrentUser;
+// Two keys an edition, in the order they are read.
 // clang-format off
-constexpr SimulatorRootKey kFsxRoot[] = {
+constexpr SimulatorRootKey kRootKeys[] = {
     {kMachine, k32, "\\SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0", "SetupPath"},
     {kUser,    k32, "\\Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0", "AppPath"},
-};
-constexpr SimulatorRootKey kFsxSteamRoot[] = {
     {kMachine, k32, "\\SOFTWARE\\Dovetail Games\\FSX\\10.0", "Install_Path"},
     {kUser,    k32, "\\Software\\Microsoft\\Microsoft Games\\Flight Simulator - Steam Edition\\10.0", "AppPath"},
-};
-constexpr SimulatorRootKey kPrepar3dV2Root[] = {
     {kMachine, k32, "\\SOFTWARE\\Lockheed Martin\\Prepar3D v2", "SetupPath"},
     {kUser,    k32, "\\Software\\Lockheed Martin\\Prepar3D v2", "AppPath"},
-};
-constexpr SimulatorRootKey kPrepar3dV3Root[] = {
     {kMachine, k32, "\\SOFTWARE\\Lockheed Martin\\Prepar3D v3", "SetupPath"},
     {kUser,    k32, "\\Software\\Lockheed Martin\\Prepar3D v3", "AppPath"},
-};
-constexpr SimulatorRootKey kPrepar3dV4Root[] = {
     {kMachine, k64, "\\SOFTWARE\\Lockheed Martin\\Prepar3D v4", "SetupPath"},
     {kUser,    k32, "\\Software\\Lockheed Martin\\Prepar3D v4", "AppPath"},
 };
+// clang-format on
+constexpr std::span<const SimulatorRootKey> RootKeys(std::size_t edition) {
+    return std::span(kRootKeys).subspan(2 * edition, 2);
+}
 
+// clang-format off
 constexpr Edition kEditions[] = {
     // id                      text                 offered  FSX.cfg    program    data folder                     packages folder               root keys
-    {SimEdition::Fsx,          "FSX",               true,    "FSX.cfg", kFsx,      "Microsoft\\FSX",               nullptr,                      kFsxRoot},
-    {SimEdition::FsxSteam,     "FSX STEAM Edition", false,   nullptr,   kFsx,      "Microsoft\\FSX-SE",            nullptr,                      kFsxSteamRoot},
-    {SimEdition::Prepar3dV2,   "PREPAR3D V2.x",     false,   nullptr,   kPrepar3d, "Lockheed Martin\\Prepar3D v2", nullptr,                      kPrepar3dV2Root},
-    {SimEdition::Prepar3dV3,   "PREPAR3D V3.x",     false,   nullptr,   kPrepar3d, "Lockheed Martin\\Prepar3D v3", "Prepar3D v3 Files\\add-ons", kPrepar3dV3Root},
-    {SimEdition::Prepar3dV4,   "PREPAR3D V4.x",     false,   nullptr,   kPrepar3d, "Lockheed Martin\\Prepar3D v4", "Prepar3D v4 Add-ons",        kPrepar3dV4Root},
+    {SimEdition::Fsx,          "FSX",               true,    "FSX.cfg", kFsx,      "Microsoft\\FSX",               nullptr,                      RootKeys(0)},
+    {SimEdition::FsxSteam,     "FSX STEAM Edition", false,   nullptr,   kFsx,      "Microsoft\\FSX-SE",            nullptr,                      RootKeys(1)},
+    {SimEdition::Prepar3dV2,   "PREPAR3D V2.x",     false,   nullptr,   kPrepar3d, "Lockheed Martin\\Prepar3D v2", nullptr,                      RootKeys(2)},
+    {SimEdition::Prepar3dV3,   "PREPAR3D V3.x",     false,   nullptr,   kPrepar3d, "Lockheed Martin\\Prepar3D v3", "Prepar3D v3 Files\\add-ons", RootKeys(3)},
+    {SimEdition::Prepar3dV4,   "PREPAR3D V4.x",     false,   nullptr,   kPrepar3d, "Lockheed Martin\\Prepar3D v4", "Prepar3D v4 Add-ons",        RootKeys(4)},
     // Nobody knows which simulator: the LOD group stays offered, nothing is written or looked at.
     {SimEdition::Unrecognised, "",                  true,    nullptr,   nullptr,   nullptr,                        nullptr,                      {}},
 };

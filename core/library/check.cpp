@@ -95,7 +95,8 @@ void ScanSceneryCfg(const LibraryText& text, const std::string& path, const std:
         const std::string_view title = area.title && !area.title->empty() ? *area.title : area.local;
         std::string where = path + " [" + std::string(area.section) + "]";
         if (other) {
-            tally.others.push_back({std::move(*other), area.active ? std::optional<std::string>(*area.active) : std::nullopt,
+            tally.others.push_back({std::move(*other),
+                                    area.active ? std::optional<std::string>(*area.active) : std::nullopt,
                                     std::string(title), false, area.doubtful, std::move(where)});
             continue;
         }

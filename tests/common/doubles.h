@@ -206,7 +206,8 @@ public:
         log_.push_back(access == zorvanta::KeyAccess::Read ? "create read" : "create read-write");
         return std::make_unique<FakeRegistry>(log_, keys, values, failing, readOnly, unopenable, access);
     }
-    // keys as "<root>\<path>" (HKLM64: the 64-bit view); values as "<key>:<name>" -> data; names whose read or write throws
+    // keys as "<root>\<path>" (HKLM64: HKLM in the 64-bit view); values as "<key>:<name>" -> data;
+    // names whose read or write throws
     std::set<std::string> keys{"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\", "HKCU\\Volatile Environment"};
     std::map<std::string, std::string> values;
     std::set<std::string> failing;

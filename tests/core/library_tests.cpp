@@ -472,6 +472,7 @@ TEST(LibraryRoots, KeysAskedInOrderEachInItsView) {
     const LibraryFinding finding =
         CheckLibrary(Context("C:\\P3D\\Addon Scenery\\Zorvanta\\", "PREPAR3D V4.x"), library, registries);
     ExpectFinding(finding, {LibraryVerdict::SwitchedOff, "Z"}, "v4");
+    // clang-format off
     const std::vector<std::string> expected{
         "create read",
         "root HKLM",
@@ -484,6 +485,7 @@ TEST(LibraryRoots, KeysAskedInOrderEachInItsView) {
         "read AppPath",
         "free",
     };
+    // clang-format on
     EXPECT_EQ(log, expected);
 }
 
