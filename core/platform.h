@@ -163,7 +163,7 @@ enum class FileIdStatus {
 struct FileId {
     FileIdStatus status = FileIdStatus::Failed;
     std::uint32_t volume = 0;  // the volume's serial number
-    std::uint64_t file = 0;    // the file's index on that volume
+    std::uint64_t file = 0;    // the file's index on its volume
 };
 
 // A look at the simulator's own files that never changes them.
@@ -183,8 +183,9 @@ public:
     // and drive letters Windows does not know, are not local.
     virtual bool OnLocalDrive(const std::string& path) = 0;
     // The identity of the file or folder a full path names, opened for its attributes only and
-    // shared for every use.
-    virtual FileId IdentityOf(const std::string& path) = 0;
+    // shared for every use. The volume's serial number only `withVolume` (else zero): asking
+    // the volume costs far more than the file's index.
+    virtual FileId IdentityOf(const std::string& path, bool withVolume) = 0;
 };
 
 }  // namespace zorvanta

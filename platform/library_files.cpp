@@ -8,6 +8,7 @@
 
 #include "platform/internal.h"
 #include "platform/long_path.h"
+#include "platform/system_dll.h"
 #include "platform/wide.h"
 
 namespace zorvanta::win32 {
@@ -38,7 +39,30 @@ bool Win32LibraryFiles::OnLocalDrive(const std::string& path) {
     return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
 }
 
-FileId Win32LibraryFiles::IdentityOf(const std::string& path) {
+namespace {
+
+// The file's index alone, which the system knows without asking the volume (what
+// GetFileInformationByHandle gives too, with the volume's serial number, at many times the cost).
+bool IndexOf(HANDLE h, std::uint64_t& index) {
+    struct IoStatus {
+        void* status;
+        ULONG_PTR information;
+    };
+    using QueryInformationFile = LONG(NTAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
+    constexpr int kFileInternalInformation = 6;
+    // Always loaded in every process: nothing is searched for.
+    static const auto query =
+        Export<QueryInformationFile>(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile");
+    IoStatus io{};
+    LARGE_INTEGER number{};
+    if (!query || query(h, &io, &number, sizeof number, kFileInternalInformation) < 0) return false;
+    index = static_cast<std::uint64_t>(number.QuadPart);
+    return true;
+}
+
+}  // namespace
+
+FileId Win32LibraryFiles::IdentityOf(const std::string& path, bool withVolume) {
     // Attributes only, sharing everything: a simulator using the folder is not disturbed. A
     // folder opens only with backup semantics.
     const OwnedFile h(CreateFileW(FilePath(path).c_str(), FILE_READ_ATTRIBUTES,
@@ -51,9 +75,11 @@ FileId Win32LibraryFiles::IdentityOf(const std::string& path) {
             return {FileIdStatus::Missing};
         return {error == ERROR_NOT_READY ? FileIdStatus::NotReady : FileIdStatus::Failed};
     }
+    FileId id{FileIdStatus::Found};
+    if (!withVolume && IndexOf(h.get(), id.file)) return id;
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(h.get(), &info)) return {FileIdStatus::Failed};
-    return {FileIdStatus::Found, info.dwVolumeSerialNumber,
+    return {FileIdStatus::Found, withVolume ? info.dwVolumeSerialNumber : 0,
             (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 

@@ -137,29 +137,42 @@ std::optional<std::string> FolderNamed(std::string_view entry, std::optional<std
     return std::string(*base) + (IsSeparator(base->back()) ? "" : "\\") + std::string(entry);
 }
 
+bool FolderIdentity::OnLocalDrive(const std::string& named) {
+    const std::optional<SplitPath> split = SplitAbsolute(named);
+    if (!split) return false;
+    const auto known = localDrives_.find(split->root);
+    if (known != localDrives_.end()) return known->second;
+    return localDrives_[split->root] = files_.OnLocalDrive(named);
+}
+
 PathMatch FolderIdentity::Match(const std::string& named, std::string& why) {
     // A network drive that is gone costs seconds, an empty optical drive spins up.
-    if (!files_.OnLocalDrive(named)) {
+    if (!OnLocalDrive(named)) {
         why = "on a drive that is not local";
         return PathMatch::Unsure;
     }
-    const FileId id = files_.IdentityOf(named);
-    if (id.status == FileIdStatus::Missing) return PathMatch::Different;
-    if (id.status != FileIdStatus::Found) {
-        why = id.status == FileIdStatus::NotReady ? "on a drive that is not ready" : "cannot be asked what it is";
+    const auto unsure = [&](const FileId& id, const char* zero) {
+        if (id.status == FileIdStatus::Found) {
+            why = zero;
+        } else {
+            why = id.status == FileIdStatus::NotReady ? "on a drive that is not ready" : "cannot be asked what it is";
+        }
         return PathMatch::Unsure;
-    }
-    if (!own_) own_ = files_.IdentityOf(folder_);
+    };
+    const FileId id = files_.IdentityOf(named, false);
+    if (id.status == FileIdStatus::Missing) return PathMatch::Different;
+    // Some file systems give no index (zero): two such folders would look alike.
+    if (id.status != FileIdStatus::Found || id.file == 0) return unsure(id, "no identity the file system tells");
+    if (!own_) own_ = files_.IdentityOf(folder_, true);
     if (own_->status != FileIdStatus::Found || own_->volume == 0 || own_->file == 0) {
         why = "the add-on's folder has no identity the file system tells";
         return PathMatch::Unsure;
     }
-    // Some file systems give no index (zero): two such folders would look alike.
-    if (id.volume == 0 || id.file == 0) {
-        why = "no identity the file system tells";
-        return PathMatch::Unsure;
-    }
-    return id.volume == own_->volume && id.file == own_->file ? PathMatch::Same : PathMatch::Different;
+    if (id.file != own_->file) return PathMatch::Different;
+    // The same index: only the volume can tell, and a volume is asked only here.
+    const FileId full = files_.IdentityOf(named, true);
+    if (full.status != FileIdStatus::Found || full.volume == 0) return unsure(full, "no identity the file system tells");
+    return full.volume == own_->volume && full.file == own_->file ? PathMatch::Same : PathMatch::Different;
 }
 
 PathMatch MatchFolder(std::string_view folder, std::string_view entry, std::optional<std::string_view> base) {

@@ -1,5 +1,6 @@
 #pragma once
 // How a library file's path is compared with the add-on's folder.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,9 +43,12 @@ public:
     PathMatch Match(const std::string& named, std::string& why);
 
 private:
+    bool OnLocalDrive(const std::string& named);
+
     LibraryFiles& files_;
     std::string folder_;
     std::optional<FileId> own_;
+    std::map<std::string, bool> localDrives_;  // by drive: asked once, it costs as much as a folder
 };
 
 }  // namespace zorvanta

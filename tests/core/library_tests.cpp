@@ -52,11 +52,19 @@ public:
         if (it == known.end()) return std::nullopt;
         return it->second;
     }
-    bool OnLocalDrive(const std::string& path) override { return !remote.count(path); }
-    FileId IdentityOf(const std::string& path) override {
-        asked.push_back(path);
+    int driveQuestions = 0;
+    bool OnLocalDrive(const std::string& path) override {
+        ++driveQuestions;
+        return !remote.count(path);
+    }
+    // Asked with the volume: the path and " +volume".
+    FileId IdentityOf(const std::string& path, bool withVolume) override {
+        asked.push_back(withVolume ? path + " +volume" : path);
         const auto it = ids.find(path);
-        return it == ids.end() ? FileId{FileIdStatus::Missing} : it->second;
+        if (it == ids.end()) return {FileIdStatus::Missing};
+        FileId id = it->second;
+        if (!withVolume) id.volume = 0;
+        return id;
     }
 };
 
@@ -496,6 +504,7 @@ TEST(LibraryIdentity, AFolderNamedByAnotherPath) {
     const std::string me = "C:\\FSX\\Addon Scenery\\Zorvanta";
     const std::string mine = me + "\\";  // the add-on's folder as the check asks for it
     const std::string link = "D:\\Linked\\Zorvanta", other = "D:\\Other";
+    const std::string mineV = mine + " +volume", linkV = link + " +volume";  // asked with the volume
     const FileId ours{FileIdStatus::Found, 0x1234ABCD, 0x0001000000000042};
     using Ids = std::map<std::string, FileId>;
     using Asked = std::vector<std::string>;
@@ -513,28 +522,28 @@ TEST(LibraryIdentity, AFolderNamedByAnotherPath) {
     const FileId another{FileIdStatus::Found, 0x1234ABCD, 0x0001000000000043};
     const FileId otherVolume{FileIdStatus::Found, 0x1234ABCE, 0x0001000000000042};
     const FileId notReady{FileIdStatus::NotReady, 0, 0}, failed{FileIdStatus::Failed, 0, 0};
-    const FileId noSerial{FileIdStatus::Found, 0, 0x42}, noIndex{FileIdStatus::Found, 0x1234ABCD, 0};
+    const FileId noSerial{FileIdStatus::Found, 0, 0x0001000000000042}, noIndex{FileIdStatus::Found, 0x1234ABCD, 0};
     // clang-format off
     const Case cases[] = {
-        {"a link, on", Area(3, "Linked", link, "TRUE"), {{link, ours}}, {}, kActive, "", {link, mine}},
-        {"a link, off", Area(3, "Linked", link, "FALSE"), {{link, ours}}, {}, kOff, "Linked", {link, mine}},
-        {"another folder", Area(3, "Other", link, "TRUE"), {{link, another}}, {}, kMissing, kFsxCfg, {link, mine}},
-        {"the same index on another volume", Area(3, "Other", link, "TRUE"), {{link, otherVolume}}, {}, kMissing, kFsxCfg, {link, mine}},
+        {"a link, on", Area(3, "Linked", link, "TRUE"), {{link, ours}}, {}, kActive, "", {link, mineV, linkV}},
+        {"a link, off", Area(3, "Linked", link, "FALSE"), {{link, ours}}, {}, kOff, "Linked", {link, mineV, linkV}},
+        {"another folder", Area(3, "Other", link, "TRUE"), {{link, another}}, {}, kMissing, kFsxCfg, {link, mineV}},
+        {"the same index on another volume", Area(3, "Other", link, "TRUE"), {{link, otherVolume}}, {}, kMissing, kFsxCfg, {link, mineV, linkV}},
         {"a folder that does not exist", Area(3, "Gone", link, "TRUE"), {}, {}, kMissing, kFsxCfg, {link}},
         {"a drive that is not local", Area(3, "Remote", "\\\\nas\\sim\\Zorvanta", "TRUE"), {}, {"\\\\nas\\sim\\Zorvanta"}, kSilent, "", {}},
         {"a drive that is not ready", Area(3, "Disc", link, "TRUE"), {{link, notReady}}, {}, kSilent, "", {link}},
         {"a folder that cannot be asked", Area(3, "Refused", link, "TRUE"), {{link, failed}}, {}, kSilent, "", {link}},
-        {"no volume serial", Area(3, "Z", link, "TRUE"), {{link, noSerial}}, {}, kSilent, "", {link, mine}},
-        {"no file index", Area(3, "Z", link, "TRUE"), {{link, noIndex}}, {}, kSilent, "", {link, mine}},
-        {"the add-on's folder without an index", Area(3, "Z", link, "TRUE"), {{link, ours}, {mine, noIndex}}, {}, kSilent, "", {link, mine}},
-        {"the add-on's folder cannot be asked", Area(3, "Z", link, "TRUE"), {{link, ours}, {mine, failed}}, {}, kSilent, "", {link, mine}},
-        {"a link with a doubtful section", Area(3, "Z", link, "TRUE") + "Active=FALSE\r\n", {{link, ours}}, {}, kSilent, "", {link, mine}},
-        {"the add-on's own identity asked once", Area(3, "A", other, "TRUE") + Area(4, "B", link, "TRUE"), {{other, another}, {link, ours}}, {}, kActive, "", {other, mine, link}},
+        {"no volume serial", Area(3, "Z", link, "TRUE"), {{link, noSerial}}, {}, kSilent, "", {link, mineV, linkV}},
+        {"no file index", Area(3, "Z", link, "TRUE"), {{link, noIndex}}, {}, kSilent, "", {link}},
+        {"the add-on's folder without an index", Area(3, "Z", link, "TRUE"), {{link, ours}, {mine, noIndex}}, {}, kSilent, "", {link, mineV}},
+        {"the add-on's folder cannot be asked", Area(3, "Z", link, "TRUE"), {{link, ours}, {mine, failed}}, {}, kSilent, "", {link, mineV}},
+        {"a link with a doubtful section", Area(3, "Z", link, "TRUE") + "Active=FALSE\r\n", {{link, ours}}, {}, kSilent, "", {link, mineV, linkV}},
+        {"the add-on's own identity asked once", Area(3, "A", other, "TRUE") + Area(4, "B", link, "TRUE"), {{other, another}, {link, ours}}, {}, kActive, "", {other, mineV, link, linkV}},
         // Named by its text: nothing to ask, not even of a drive far away.
         {"named, on", Area(3, "Remote", "\\\\nas\\sim", "TRUE") + Area(4, "Z", me, "TRUE"), {}, {"\\\\nas\\sim"}, kActive, "", {}},
         // Named by its text but off: only an entry switched on could change that.
         {"named off, another off elsewhere", Area(3, "Z", me, "FALSE") + Area(4, "Remote", "\\\\nas\\sim", "FALSE"), {}, {"\\\\nas\\sim"}, kOff, "Z", {}},
-        {"named off, a link on", Area(3, "Z", me, "FALSE") + Area(4, "Linked", link, "TRUE"), {{link, ours}}, {}, kActive, "", {link, mine}},
+        {"named off, a link on", Area(3, "Z", me, "FALSE") + Area(4, "Linked", link, "TRUE"), {{link, ours}}, {}, kActive, "", {link, mineV, linkV}},
         {"named off, a far folder on", Area(3, "Z", me, "FALSE") + Area(4, "Remote", "\\\\nas\\sim", "TRUE"), {}, {"\\\\nas\\sim"}, kSilent, "", {}},
         // Relative Locals are matched by their last names when no root is known: nothing to ask.
         {"relative, no root", Area(3, "Z", "Linked\\Zorvanta", "TRUE"), {}, {}, kMissing, kFsxCfg, {}},
@@ -567,8 +576,11 @@ TEST(LibraryIdentity, RelativeLocalsAndPackagesAskedByTheFolderTheyName) {
     ExpectFinding(CheckLibrary(Context("C:\\FSX\\Addon Scenery\\Zorvanta\\", "FSX"), library, registries),
                   {LibraryVerdict::SwitchedOff, "Z"}, "relative");
     const std::vector<std::string> asked{"C:\\FSX\\Scenery\\World", "C:\\FSX\\Addon Scenery",
-                                         "C:\\FSX\\Linked\\Zorvanta", "C:\\FSX\\Addon Scenery\\Zorvanta\\"};
+                                         "C:\\FSX\\Linked\\Zorvanta",
+                                         "C:\\FSX\\Addon Scenery\\Zorvanta\\ +volume",
+                                         "C:\\FSX\\Linked\\Zorvanta +volume"};
     EXPECT_EQ(library.asked, asked);
+    EXPECT_EQ(library.driveQuestions, 1) << "one drive, asked once";
 
     // A package's component, relative to the package, through a link.
     MemoryLibrary p3d;
@@ -582,5 +594,6 @@ TEST(LibraryIdentity, RelativeLocalsAndPackagesAskedByTheFolderTheyName) {
     p3d.ids["C:\\P3D Add-ons\\Zorvanta\\"] = {FileIdStatus::Found, 7, 42};
     ExpectFinding(CheckLibrary(Context("C:\\P3D Add-ons\\Zorvanta\\", "PREPAR3D V4.x"), p3d, registries),
                   {LibraryVerdict::SwitchedOff, "Zorvanta listed", true}, "package");
-    EXPECT_EQ(p3d.asked, (std::vector<std::string>{"D:\\Packages\\Z\\Scenery", "C:\\P3D Add-ons\\Zorvanta\\"}));
+    EXPECT_EQ(p3d.asked, (std::vector<std::string>{"D:\\Packages\\Z\\Scenery", "C:\\P3D Add-ons\\Zorvanta\\ +volume",
+                                                   "D:\\Packages\\Z\\Scenery +volume"}));
 }

@@ -277,13 +277,17 @@ TEST(LibraryIdentity, TheFolderThroughTheZDriveAndASymbolicLink) {
         }
     }
 
-    const FileId mine = rig.library.IdentityOf(me);
+    // The index alone is the one the volume's answer holds.
+    const FileId mine = rig.library.IdentityOf(me, true), index = rig.library.IdentityOf(link, false);
     EXPECT_EQ(mine.status, FileIdStatus::Found);
     EXPECT_NE(mine.volume, 0u);
     EXPECT_NE(mine.file, 0u);
-    EXPECT_EQ(rig.library.IdentityOf(me + "\\No Such Folder").status, FileIdStatus::Missing);
-    EXPECT_EQ(rig.library.IdentityOf(me + "\\No Such Folder\\Deeper").status, FileIdStatus::Missing);
-    EXPECT_EQ(rig.library.IdentityOf(me + "\\a \"quoted\" name").status, FileIdStatus::Missing);
+    EXPECT_EQ(index.status, FileIdStatus::Found);
+    EXPECT_EQ(index.volume, 0u);
+    EXPECT_EQ(index.file, mine.file);
+    EXPECT_EQ(rig.library.IdentityOf(me + "\\No Such Folder", false).status, FileIdStatus::Missing);
+    EXPECT_EQ(rig.library.IdentityOf(me + "\\No Such Folder\\Deeper", true).status, FileIdStatus::Missing);
+    EXPECT_EQ(rig.library.IdentityOf(me + "\\a \"quoted\" name", false).status, FileIdStatus::Missing);
 }
 
 namespace {
