@@ -179,8 +179,8 @@ public:
     // Without a closing backslash; nothing when Windows does not say.
     virtual std::optional<std::string> FolderOf(KnownFolder folder) = 0;
     // True when a full path lies on a drive of this machine (a fixed disk or a RAM disk), which
-    // answers at once; asks nothing of the drive itself. Network, removable and optical drives,
-    // and drive letters Windows does not know, are not local.
+    // answers at once; only the drive's kind is asked, nothing on it. Network, removable and
+    // optical drives, and drive letters Windows does not know, are not local.
     virtual bool OnLocalDrive(const std::string& path) = 0;
     // The identity of the file or folder a full path names, opened for its attributes only and
     // shared for every use. The volume's serial number only `withVolume` (else zero): asking
