@@ -107,6 +107,18 @@ std::vector<LongestReport> LongestReports() {
     failed.result.otherUser = "Administrator";
     reports.push_back(failed);
 
+    // The replace failed and FSX.cfg's earlier content could not be put back: the copy is named,
+    // and with it a copy an earlier apply kept beside a FSX.cfg that FSX has made afresh.
+    LongestReport kept{"FSX, FSX.cfg's copies kept", Scenery(), Context(fsxFolder, "FSX")};
+    kept.result.error = texts::CannotWriteFile(kept.ctx.simConfigPath);
+    kept.result.causes.push_back(Cause::ConfigFailed);
+    kept.result.terrain = TerrainOutcome::Failed;
+    kept.result.configPath = kept.ctx.simConfigPath;
+    kept.result.otherUser = "Administrator";
+    for (const char* pid : {"4294967295", "4294967294"})
+        kept.result.keptConfigCopies.push_back(kept.ctx.simConfigPath + ".ZorvantaConfig-" + pid + ".bak");
+    reports.push_back(kept);
+
     LongestReport steam{"FSX Steam Edition", Scenery(),
                         Context("C:\\Program Files (x86)\\Steam\\steamapps\\common\\FSX\\Addon Scenery\\Zorvanta\\",
                                 "FSX STEAM Edition")};

@@ -239,6 +239,19 @@ TEST(SceneryReport, TheLongestReportOfEachEdition) {
              scenery +
              "\nThis program runs as the user \"Administrator\", not as the user signed in to Windows, so the FSX.cfg "
              "meant is that user's: " + cfg + "\n" + advice},
+        {"FSX, FSX.cfg's copies kept",
+         "nach " + cfg + " kann nicht geschrieben werden.\n" + causes +
+             "\nWindows could not write FSX.cfg, for a reason this tool does not know (a full disk is one): make "
+             "room on its drive, check that Notepad can open and save FSX.cfg, then apply again.\n"
+             "FSX.cfg's earlier content is kept in " + cfg + ".ZorvantaConfig-4294967295.bak, because Windows did "
+             "not let this tool put it back. Close FSX, delete FSX.cfg if there is one (FSX makes a new one with "
+             "default settings when it starts without it), rename that file to FSX.cfg, then apply again.\n"
+             "FSX.cfg's earlier content is kept in " + cfg + ".ZorvantaConfig-4294967294.bak, because Windows did "
+             "not let this tool put it back. Close FSX, delete FSX.cfg if there is one (FSX makes a new one with "
+             "default settings when it starts without it), rename that file to FSX.cfg, then apply again.\n" +
+             scenery +
+             "\nThis program runs as the user \"Administrator\", not as the user signed in to Windows, so the FSX.cfg "
+             "meant is that user's: " + cfg + "\n" + advice},
         {"FSX Steam Edition",
          scenery + "\n" + causes + "\n" +
              missing("scenery.cfg",
