@@ -86,15 +86,6 @@ std::string CauseText(Cause cause, const InstallContext& ctx) {
     return {};
 }
 
-// A copy of FSX.cfg's earlier content that a replace kept: the pilot's own settings, which only
-// the pilot may put back over a FSX.cfg that FSX has made afresh.
-std::string KeptCopyText(const std::string& copy) {
-    return "FSX.cfg's earlier content is kept in " + copy +
-           ", because Windows did not let this tool put it back. Close FSX, delete FSX.cfg if there is one (FSX "
-           "makes a new one with default settings when it starts without it), rename that file to FSX.cfg, then "
-           "apply again.";
-}
-
 // Why the terrain radius was not written although a LOD button was checked.
 std::string UnknownEditionText(const InstallContext& ctx) {
     const std::string lead = "The terrain detail radius was not changed: ";
@@ -151,6 +142,21 @@ std::string NameList(const std::vector<std::string>& names, std::size_t bound = 
     for (std::size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + names[i];
     if (names.size() > shown) text += " and " + std::to_string(names.size() - shown) + " more";
     return text;
+}
+
+// The copies a list names; more are counted.
+constexpr std::size_t kKeptNamesShown = 1;
+
+// Copies of FSX.cfg's earlier content that a replace kept, all beside FSX.cfg: the pilot's own
+// settings, which only the pilot may put back over a FSX.cfg that FSX has made afresh. One short
+// line, the names bounded, so that the longest report still fits the screen.
+std::string KeptCopiesText(const std::vector<std::string>& copies) {
+    std::vector<std::string> names;
+    for (const std::string& copy : copies) names.push_back(copy.substr(copy.find_last_of("\\/") + 1));
+    const bool one = copies.size() == 1;
+    return std::string("FSX.cfg's earlier ") + (one ? "content is" : "contents are") + " kept beside it as " +
+           NameList(names, kKeptNamesShown) + ": close FSX, rename " + (one ? "that file" : "the one you want") +
+           " to FSX.cfg (first delete FSX.cfg, if there is one), then apply again.";
 }
 
 // The system's own words for a failed listing, and its number for anyone who looks it up.
@@ -237,7 +243,7 @@ Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
         lines.push_back(ErrorReportText(*result.error));
         kind = MessageKind::Error;
         for (Cause cause : result.causes) lines.push_back(CauseText(cause, ctx));
-        for (const std::string& copy : result.keptConfigCopies) lines.push_back(KeptCopyText(copy));
+        if (!result.keptConfigCopies.empty()) lines.push_back(KeptCopiesText(result.keptConfigCopies));
         // The renames were all done before the error: say how they went, after the error's own advice.
         if (result.sceneryChecked && scenery.empty()) lines.push_back("All scenery files are as chosen.");
         if (result.sceneryChecked) lines.insert(lines.end(), scenery.begin(), scenery.end());
@@ -246,7 +252,7 @@ Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
         else kind = MessageKind::Warning;
         lines.insert(lines.end(), scenery.begin(), scenery.end());
         for (Cause cause : result.causes) lines.push_back(CauseText(cause, ctx));
-        for (const std::string& copy : result.keptConfigCopies) lines.push_back(KeptCopyText(copy));
+        if (!result.keptConfigCopies.empty()) lines.push_back(KeptCopiesText(result.keptConfigCopies));
         if (!result.keptConfigCopies.empty()) kind = MessageKind::Warning;
     }
     if (result.terrain == TerrainOutcome::UnknownEdition) {

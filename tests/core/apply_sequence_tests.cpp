@@ -469,31 +469,40 @@ TEST(RunningSimulator, CancelChangesNothingAndRetryAppliesOnceItHasClosed) {
     EXPECT_EQ(closed.fs.documents["C:\\AppData\\FSX.cfg"].bytes, "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n");
 }
 
-// A copy of FSX.cfg's earlier content that the replace kept is named whatever else the report
-// says: after a failed write (the copy could not go back) and after a good one (FSX made a new
-// FSX.cfg since).
+// The copies of FSX.cfg's earlier content that the replace kept are named whatever else the
+// report says: after a failed write (the copy could not go back) and after a good one (FSX made a
+// new FSX.cfg since); in one line, at most one of them by name.
 TEST(FsxCfgKept, TheReportNamesEveryCopyKept) {
-    const std::string kept =
-        "FSX.cfg's earlier content is kept in C:\\AppData\\FSX.cfg.ZorvantaConfig-12.bak, because Windows did not "
-        "let this tool put it back. Close FSX, delete FSX.cfg if there is one (FSX makes a new one with default "
-        "settings when it starts without it), rename that file to FSX.cfg, then apply again.";
+    const std::string one =
+        "FSX.cfg's earlier content is kept beside it as FSX.cfg.ZorvantaConfig-12.bak: close FSX, rename that file "
+        "to FSX.cfg (first delete FSX.cfg, if there is one), then apply again.";
+    const std::vector<std::string> keptOne{"C:\\AppData\\FSX.cfg.ZorvantaConfig-12.bak"};
+    const std::vector<std::string> keptThree{"C:\\AppData\\FSX.cfg.ZorvantaConfig-12.bak",
+                                             "C:\\AppData\\FSX.cfg.ZorvantaConfig-7.bak",
+                                             "C:\\AppData\\FSX.cfg.ZorvantaConfig-3.bak"};
     struct Case {
         const char* name;
         bool fails;
+        std::vector<std::string> kept;
         std::string text;
         MessageKind kind;
     };
     const Case cases[] = {
-        {"write failed", true,
-         "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n" + testenv::box::kConfigFailed + "\n" + kept +
+        {"write failed", true, keptOne,
+         "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n" + testenv::box::kConfigFailed + "\n" + one +
              "\nAll scenery files are as chosen.",
          MessageKind::Error},
-        {"written", false, "Change settings successful!\n" + kept, MessageKind::Warning},
+        {"written", false, keptOne, "Change settings successful!\n" + one, MessageKind::Warning},
+        {"three kept", false, keptThree,
+         "Change settings successful!\nFSX.cfg's earlier contents are kept beside it as "
+         "FSX.cfg.ZorvantaConfig-12.bak and 2 more: close FSX, rename the one you want to FSX.cfg (first delete "
+         "FSX.cfg, if there is one), then apply again.",
+         MessageKind::Warning},
     };
     for (const Case& c : cases) {
         ApplyRig rig;
         rig.fs.storeFails = c.fails;
-        rig.fs.storeKeeps = {"C:\\AppData\\FSX.cfg.ZorvantaConfig-12.bak"};
+        rig.fs.storeKeeps = c.kept;
         rig.Run(Choose(true, true, false, true));
         EXPECT_EQ(rig.result.keptConfigCopies, rig.fs.storeKeeps) << c.name;
         ASSERT_EQ(rig.messages.shown.size(), 1u) << c.name;

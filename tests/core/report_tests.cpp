@@ -243,12 +243,9 @@ TEST(SceneryReport, TheLongestReportOfEachEdition) {
          "nach " + cfg + " kann nicht geschrieben werden.\n" + causes +
              "\nWindows could not write FSX.cfg, for a reason this tool does not know (a full disk is one): make "
              "room on its drive, check that Notepad can open and save FSX.cfg, then apply again.\n"
-             "FSX.cfg's earlier content is kept in " + cfg + ".ZorvantaConfig-4294967295.bak, because Windows did "
-             "not let this tool put it back. Close FSX, delete FSX.cfg if there is one (FSX makes a new one with "
-             "default settings when it starts without it), rename that file to FSX.cfg, then apply again.\n"
-             "FSX.cfg's earlier content is kept in " + cfg + ".ZorvantaConfig-4294967294.bak, because Windows did "
-             "not let this tool put it back. Close FSX, delete FSX.cfg if there is one (FSX makes a new one with "
-             "default settings when it starts without it), rename that file to FSX.cfg, then apply again.\n" +
+             "FSX.cfg's earlier contents are kept beside it as FSX.cfg.ZorvantaConfig-4294967295.bak and 1 more: "
+             "close FSX, rename the one you want to FSX.cfg (first delete FSX.cfg, if there is one), then apply "
+             "again.\n" +
              scenery +
              "\nThis program runs as the user \"Administrator\", not as the user signed in to Windows, so the FSX.cfg "
              "meant is that user's: " + cfg + "\n" + advice},
