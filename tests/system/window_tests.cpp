@@ -171,7 +171,7 @@ struct Seen {
 };
 std::vector<Seen> seen;
 
-LRESULT CALLBACK Recorder(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK Recorder(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR data) {
     if (msg == kWhoAmI) {
         seen.push_back({control, data});
         return 1;
@@ -183,7 +183,7 @@ LRESULT CALLBACK Recorder(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, 
 
 // Each subclassed control reaches the handler with its own data and has its own class's
 // procedure behind it, also when several share one id, and after another one is destroyed
-// and a new one takes its place.
+// and a new one takes its place; a second subclass of one control changes nothing.
 TEST(Subclass, EachControlKeepsItsOwnDataAndProcedure) {
     using zorvanta::app::Subclass;
     struct Case {
@@ -205,7 +205,7 @@ TEST(Subclass, EachControlKeepsItsOwnDataAndProcedure) {
         c.control = CreateWindowExW(0, c.cls, L"x", WS_CHILD | c.style, 0, 0, 50, 20, parent,
                                     reinterpret_cast<HMENU>(INT_PTR{5}), nullptr, nullptr);
         ASSERT_TRUE(c.control);
-        ASSERT_TRUE(Subclass(c.control, Recorder, c.data));
+        Subclass(c.control, Recorder, c.data);
     };
     auto expectOwn = [&](const char* when) {
         SCOPED_TRACE(when);
@@ -223,7 +223,9 @@ TEST(Subclass, EachControlKeepsItsOwnDataAndProcedure) {
     };
     for (Case& c : cases) make(c);
     expectOwn("as made");
-    EXPECT_FALSE(Subclass(cases[1].control, Recorder, 0x999)) << "subclassed twice";
+    // Subclassed twice: the first handler and data stay, and no second entry calls it twice.
+    Subclass(cases[1].control, Recorder, 0x999);
+    expectOwn("subclassed twice");
 
     DestroyWindow(cases[1].control);
     cases[1].data = 0x404;
