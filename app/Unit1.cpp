@@ -429,7 +429,10 @@ bool TForm1::OnCommand(int id, HWND control, UINT code) {
 bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const Row* row = RowOf(static_cast<int>(item.CtlID));
     if (!row || row->kind != Kind::GlyphButton) return false;
-    DrawGlyphButton(item, scale_.FontOf(*row), scale_.Glyph(), scale_.Dpi());
+    // Windows sets ODS_NOFOCUSRECT from the same state; asked here too, so that the cues are one.
+    DRAWITEMSTRUCT drawn = item;
+    if (Cues().focusHidden(item.hwndItem)) drawn.itemState |= ODS_NOFOCUSRECT;
+    DrawGlyphButton(drawn, scale_.FontOf(*row), scale_.Glyph(), scale_.Dpi());
     return true;
 }
 
