@@ -526,8 +526,10 @@ void ExpectBevels(const Shot& shot, const RECT& panel, const BevelRing (&rings)[
         const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
         EXPECT_EQ(ColourText(shot.At(r.left + 10, r.top)), ColourText(rings[ring].topLeft)) << "top, ring " << ring;
         EXPECT_EQ(ColourText(shot.At(r.left, midY)), ColourText(rings[ring].topLeft)) << "left, ring " << ring;
-        EXPECT_EQ(ColourText(shot.At(midX, r.bottom - 1)), ColourText(rings[ring].bottomRight)) << "bottom, ring " << ring;
-        EXPECT_EQ(ColourText(shot.At(r.right - 1, midY)), ColourText(rings[ring].bottomRight)) << "right, ring " << ring;
+        EXPECT_EQ(ColourText(shot.At(midX, r.bottom - 1)), ColourText(rings[ring].bottomRight))
+            << "bottom, ring " << ring;
+        EXPECT_EQ(ColourText(shot.At(r.right - 1, midY)), ColourText(rings[ring].bottomRight))
+            << "right, ring " << ring;
     }
 }
 
@@ -586,24 +588,18 @@ TEST_F(WindowAtOtherScales, AtTheNewScaleAsAPilotSeesIt) {
 
         // The explanation as shown before the move, in the system's grey.
         const RECT memo = InForm(Find(IDC_LABEL_MSG), form);
-        std::size_t ink = 0;
-        bool grey = false;
+        const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+        std::size_t ink = 0, inGrey = 0, darker = 0;
         for (int y = memo.top + 2; y < memo.bottom - 2; ++y)
             for (int x = memo.left + 2; x < memo.right - 2; ++x) {
                 const COLORREF p = seen.At(x, y);
                 ink += p != RGB(255, 255, 255);
-                grey |= p == GetSysColor(COLOR_GRAYTEXT);
+                inGrey += p == grey;
+                darker += GetRValue(p) + 8 < GetRValue(grey);
             }
         EXPECT_GT(ink, 2000u) << "the explanation's lines are not painted";
-        EXPECT_TRUE(grey) << "no pixel of the explanation in the system's grey text colour";
-        for (int y = memo.top + 2; y < memo.bottom - 2; ++y)
-            for (int x = memo.left + 2; x < memo.right - 2; ++x)
-                if (const COLORREF p = seen.At(x, y);
-                    GetRValue(p) < GetRValue(GetSysColor(COLOR_GRAYTEXT)) - 8) {
-                    ADD_FAILURE() << "explanation darker than its grey at (" << x << ", " << y << "): " << ColourText(p);
-                    y = memo.bottom;
-                    break;
-                }
+        EXPECT_GT(inGrey, 0u) << "no pixel of the explanation in the system's grey text colour";
+        EXPECT_EQ(darker, 0u) << "explanation pixels darker than the system's grey text colour";
 
         // The captions on the design's white: their top row, above the letters, is all white.
         for (int id : {IDC_LABEL1 + 0, IDC_LABEL1 + 1}) {
@@ -631,9 +627,12 @@ TEST_F(WindowAtOtherScales, AtTheNewScaleAsAPilotSeesIt) {
         const int midX = (button.left + button.right) / 2, midY = (button.top + button.bottom) / 2;
         const COLORREF face = GetSysColor(COLOR_BTNFACE);
         const std::pair<POINT, COLORREF> expected[] = {
-            {{midX, button.top}, shadow},         {{midX, button.bottom - 1}, shadow},
-            {{button.left, midY}, shadow},        {{button.right - 1, midY}, shadow},
-            {{button.left + 2, button.top + 2}, face}, {{button.right - 3, button.bottom - 3}, face},
+            {{midX, button.top}, shadow},
+            {{midX, button.bottom - 1}, shadow},
+            {{button.left, midY}, shadow},
+            {{button.right - 1, midY}, shadow},
+            {{button.left + 2, button.top + 2}, face},
+            {{button.right - 3, button.bottom - 3}, face},
         };
         for (const auto& [at, colour] : expected)
             EXPECT_EQ(ColourText(pressed.At(at.x, at.y)), ColourText(colour))
