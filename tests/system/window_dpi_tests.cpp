@@ -142,10 +142,9 @@ void Pump() {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
-// Repainted whole; Wine hands what is drawn to the X server a little later, so the pixels count
-// once two reads a moment apart agree.
-std::vector<DWORD> Capture(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+// Wine hands what is drawn to the X server a little later, so the pixels count once two reads a
+// moment apart agree; meanwhile the window's messages are handled.
+std::vector<DWORD> SettledPixels(HWND window) {
     std::vector<DWORD> last;
     for (int i = 0; i < 50; ++i) {
         Pump();
@@ -155,6 +154,12 @@ std::vector<DWORD> Capture(HWND window) {
         last = std::move(now);
     }
     return last;
+}
+
+// Repainted whole.
+std::vector<DWORD> Capture(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return SettledPixels(window);
 }
 
 // A system metric at dpi, as Windows 10 1607 and later tell it; scaled from 96 dpi's where the
@@ -465,20 +470,11 @@ struct Shot {
     }
 };
 
-// As the window leaves itself: no redraw forced, only its messages handled until two reads a
-// moment apart agree.
+// As the window leaves itself: no redraw forced.
 Shot Settled(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
-    std::vector<DWORD> last;
-    for (int i = 0; i < 50; ++i) {
-        Pump();
-        Sleep(40);
-        std::vector<DWORD> now = ScreenPixels(window);
-        if (now == last) break;
-        last = std::move(now);
-    }
-    return {std::move(last), r.right - r.left};
+    return {SettledPixels(window), r.right - r.left};
 }
 
 // A control's rectangle in the form's coordinates.
