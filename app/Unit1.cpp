@@ -429,7 +429,8 @@ bool TForm1::OnCommand(int id, HWND control, UINT code) {
 bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const Row* row = RowOf(static_cast<int>(item.CtlID));
     if (!row || row->kind != Kind::GlyphButton) return false;
-    // Windows sets ODS_NOFOCUSRECT from the same state; asked here too, so that the cues are one.
+    // Windows sets ODS_NOFOCUSRECT itself from the button's UI state; the cues are asked too, so
+    // that a state a test sets is the one drawn.
     DRAWITEMSTRUCT drawn = item;
     if (Cues().focusHidden(item.hwndItem)) drawn.itemState |= ODS_NOFOCUSRECT;
     DrawGlyphButton(drawn, scale_.FontOf(*row), scale_.Glyph(), scale_.Dpi());
