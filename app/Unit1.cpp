@@ -182,7 +182,7 @@ void TForm1::CreateControl(const Row& row) {
         SetWindowPos(h, before ? this->*before->member : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     scale_.LoadOwnPicture(h, row);
-    if (traits.subclassed) Subclass(h);
+    if (traits.subclassed) Subclass(h, ControlProc, reinterpret_cast<DWORD_PTR>(this));
     if (row.checked) SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
 }
 
@@ -429,7 +429,11 @@ bool TForm1::OnCommand(int id, HWND control, UINT code) {
 bool TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
     const Row* row = RowOf(static_cast<int>(item.CtlID));
     if (!row || row->kind != Kind::GlyphButton) return false;
-    DrawGlyphButton(item, scale_.FontOf(*row), scale_.Glyph(), scale_.Dpi());
+    // Windows sets ODS_NOFOCUSRECT itself from the button's UI state; the cues are asked too, so
+    // that a state a test sets is the one drawn.
+    DRAWITEMSTRUCT drawn = item;
+    if (Cues().focusHidden(item.hwndItem)) drawn.itemState |= ODS_NOFOCUSRECT;
+    DrawGlyphButton(drawn, scale_.FontOf(*row), scale_.Glyph(), scale_.Dpi());
     return true;
 }
 
@@ -500,13 +504,8 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-// Controls of the system's classes keep the procedure of their class, with this one in front of it.
-// The only place that knows how that is done.
-void TForm1::Subclass(HWND control) {
-    zorvanta::app::Subclass(control, ControlProc, reinterpret_cast<DWORD_PTR>(this));
-}
-
-LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form) {
+// What the controls of the system's classes get before their class's own procedure.
+LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR form) {
     TForm1* self = reinterpret_cast<TForm1*>(form);
     const Row* row = RowOf(GetDlgCtrlID(hwnd));
     if (!self || !row) return CallControlProc(hwnd, msg, wParam, lParam);

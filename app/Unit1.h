@@ -10,8 +10,10 @@
 // names, in namespace zorvanta::app.
 //
 // Here: the controls and their creation, the message dispatch and the handlers. Elsewhere, each
-// on its own: the design at the window's dpi (form_scale.*), the painting the window does itself
-// (paint.*) and its keyboard (keyboard.*).
+// on its own: the design table (layout.h), the design at the window's dpi (form_scale.*), the
+// painting the window does itself (paint.*), its keyboard (keyboard.*), what a screen reader is
+// told (accessible.*), when the system's colours stand in (colours.*) and the subclassing
+// (subclass.*).
 #include <windows.h>
 
 #include <optional>
@@ -125,10 +127,9 @@ private:
     static TForm1* FromHandle(HWND window);
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    // Group boxes, radio buttons, the close picture and the explanation box keep their own
-    // procedure, with ControlProc in front of it.
-    void Subclass(HWND control);
-    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR form);
+    // Every control of the system's classes (all but the panels) keeps its class's procedure,
+    // with ControlProc in front of it (subclass.*); form: the TForm1.
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR form);
 
     // The form's messages, unpacked for the On... functions. Those that return bool leave the
     // message to the default handling when they return false.

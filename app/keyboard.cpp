@@ -53,7 +53,7 @@ std::vector<HWND> TabStops(const TForm1& form) {
 // Keyboard use shows the focus rectangle from then on, as in a dialog.
 void FocusByKeyboard(const TForm1& form, HWND control) {
     HWND previous = GetFocus();
-    SendMessageW(form.Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    Cues().showFocus(form.Handle());
     SetFocus(control);
     // A focus rectangle that was hidden when drawn cannot be taken away by inverting it again.
     if (previous && previous != control) InvalidateRect(previous, nullptr, TRUE);
@@ -79,6 +79,14 @@ void MoveFocus(const TForm1& form, bool forward) {
 }
 
 }  // namespace
+
+KeyboardCues& Cues() {
+    static KeyboardCues cues{
+        [](HWND control) { return (SendMessageW(control, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0; },
+        [](HWND form) { SendMessageW(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0); },
+    };
+    return cues;
+}
 
 bool HandleKey(TForm1& form, const MSG& msg) {
     const HWND window = form.Handle();

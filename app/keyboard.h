@@ -16,4 +16,14 @@ namespace zorvanta::app {
 // Handles a key of the form or one of its controls; true when the message was used up.
 bool HandleKey(TForm1& form, const MSG& msg);
 
+// The keyboard cues: whether a control draws its focus rectangle. Windows hides it in a window
+// the mouse started until the keyboard is used; Wine never hides it, so a test puts its own
+// state here to see the hidden path.
+struct KeyboardCues {
+    bool (*focusHidden)(HWND control);  // the control's UI state says to hide it
+    void (*showFocus)(HWND form);       // the keyboard was used: show it from now on
+};
+// Windows' own (WM_QUERYUISTATE and WM_CHANGEUISTATE) unless a test set others.
+KeyboardCues& Cues();
+
 }  // namespace zorvanta::app

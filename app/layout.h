@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <array>
+#include <cstddef>
 #include <iterator>
 
 #include "app/Unit1.h"
@@ -320,17 +322,36 @@ inline const Row* RowOf(int id) {
     return nullptr;
 }
 
-inline const Row& RadioRow(Radio radio) {
-    for (const Row& row : kLayout)
-        if (row.kind == Kind::RadioButton && row.radio == radio) return row;
-    return kLayout[0];  // not reached: every radio button is in the table
+// The one row of each radio button and each preview panel, by its enum's value, found when the
+// program is compiled: a table without one, or with one twice, does not compile.
+inline constexpr std::size_t kPanelCount = static_cast<std::size_t>(PreviewPanel::Static) + 1;
+template <std::size_t N, typename Matches>
+constexpr std::array<std::size_t, N> RowsBy(Kind kind, Matches matches) {
+    std::array<std::size_t, N> rows{};
+    for (std::size_t value = 0; value < N; ++value) {
+        std::size_t found = 0, count = 0;
+        for (std::size_t i = 0; i < std::size(kLayout); ++i)
+            if (kLayout[i].kind == kind && matches(kLayout[i], value)) found = i, ++count;
+        rows[value] = count == 1 ? found : std::size(kLayout);
+    }
+    return rows;
 }
+inline constexpr auto kRadioRows = RowsBy<kRadioCount>(
+    Kind::RadioButton, [](const Row& row, std::size_t value) { return static_cast<std::size_t>(row.radio) == value; });
+inline constexpr auto kPanelRows = RowsBy<kPanelCount>(
+    Kind::Panel, [](const Row& row, std::size_t value) { return static_cast<std::size_t>(row.panel) == value; });
+template <std::size_t N>
+constexpr bool EachInTheTable(const std::array<std::size_t, N>& rows) {
+    for (std::size_t row : rows)
+        if (row >= std::size(kLayout)) return false;
+    return true;
+}
+static_assert(EachInTheTable(kRadioRows), "every radio button has exactly one row");
+static_assert(EachInTheTable(kPanelRows), "every preview panel has exactly one row");
 
-inline const Row& PanelRow(PreviewPanel panel) {
-    for (const Row& row : kLayout)
-        if (row.kind == Kind::Panel && row.panel == panel) return row;
-    return kLayout[0];  // not reached: every preview panel is in the table
-}
+inline const Row& RadioRow(Radio radio) { return kLayout[kRadioRows[static_cast<std::size_t>(radio)]]; }
+
+inline const Row& PanelRow(PreviewPanel panel) { return kLayout[kPanelRows[static_cast<std::size_t>(panel)]]; }
 
 inline bool IsPushButton(const Row* row) {
     return row && (row->kind == Kind::PushButton || row->kind == Kind::GlyphButton);

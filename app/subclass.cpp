@@ -33,7 +33,7 @@ LRESULT CALLBACK SubclassProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPar
     if (!found) return DefWindowProcW(control, msg, wParam, lParam);
     // A copy: the handler may subclass another control, which can move the table.
     const Entry entry = *found;
-    const LRESULT result = entry.handler(control, msg, wParam, lParam, 0, entry.data);
+    const LRESULT result = entry.handler(control, msg, wParam, lParam, entry.data);
     // The last message: give the control its own procedure back and drop its entry, before a
     // new window can get the same handle.
     if (msg == WM_NCDESTROY) {
@@ -45,13 +45,12 @@ LRESULT CALLBACK SubclassProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-bool Subclass(HWND control, SubclassHandler handler, DWORD_PTR data) {
-    if (!control || !handler || Find(control)) return false;
+void Subclass(HWND control, SubclassHandler handler, DWORD_PTR data) {
+    if (!control || !handler || Find(control)) return;
     const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
-    if (!original) return false;
+    if (!original) return;
     Table().push_back({control, original, handler, data});
     SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc));
-    return true;
 }
 
 LRESULT CallControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -222,31 +222,34 @@ TEST_F(StartedWindow, GroupCaptionsAreDrawnInTheirColours) {
     }
 }
 
-TEST_F(StartedWindow, ClosePictureShowsItsToolTip) {
+// At the first hover and again at the second, after the pointer has left and the tip has gone.
+TEST_F(StartedWindow, ClosePictureShowsItsToolTipAtEachHover) {
     const POINT p = app_->ScreenCenter(IDC_IMAGE2);
-    ASSERT_TRUE(gui::MouseMove(p.x - 3, p.y));
-    ASSERT_TRUE(gui::MouseMove(p.x, p.y));
-    std::string tip;
-    const bool shown = gui::WaitUntil(
-        [&] {
-            for (HWND h = FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); h;
-                 h = FindWindowExA(nullptr, h, "tooltips_class32", nullptr)) {
-                DWORD pid = 0;
-                GetWindowThreadProcessId(h, &pid);
-                if (pid != app_->Pid() || !IsWindowVisible(h)) continue;
-                char buf[256] = {};
-                DWORD_PTR n = 0;
-                SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000,
-                                    &n);
-                tip = buf;
-                return true;
-            }
-            return false;
-        },
-        4000, 50);
-    gui::MouseMove(0, 0);
-    EXPECT_TRUE(shown) << "no tool tip over the close picture";
-    EXPECT_EQ(tip, "Close...");
+    // The program's shown tool tip and its text.
+    auto shownTip = [&]() -> std::optional<std::string> {
+        for (HWND h = FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); h;
+             h = FindWindowExA(nullptr, h, "tooltips_class32", nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (pid != app_->Pid() || !IsWindowVisible(h)) continue;
+            char buf[256] = {};
+            DWORD_PTR n = 0;
+            SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000, &n);
+            return std::string(buf);
+        }
+        return std::nullopt;
+    };
+    for (const char* hover : {"first hover", "second hover"}) {
+        SCOPED_TRACE(hover);
+        ASSERT_TRUE(gui::MouseMove(p.x - 3, p.y));
+        ASSERT_TRUE(gui::MouseMove(p.x, p.y));
+        std::optional<std::string> tip;
+        const bool shown = gui::WaitUntil([&] { return (tip = shownTip()).has_value(); }, 4000, 50);
+        gui::MouseMove(0, 0);
+        EXPECT_TRUE(shown) << "no tool tip over the close picture";
+        EXPECT_EQ(tip.value_or(""), "Close...");
+        EXPECT_TRUE(gui::WaitUntil([&] { return !shownTip(); }, 4000, 50)) << "the tip stays after the pointer left";
+    }
     EXPECT_TRUE(app_->Running());
 }
 
@@ -842,6 +845,62 @@ TEST(Dragging, OnlyALeftPressOnTheBackgroundDragsTheWindow) {
         ASSERT_TRUE(app.InputHandled()) << "the press was not handled";
         EXPECT_EQ(origin().x, before.x);
         EXPECT_EQ(origin().y, before.y);
+    }
+    gui::MouseMove(0, 0);
+    EXPECT_TRUE(app.Running());
+}
+
+// Only the left button drags, and only what is hidden lets the background through: an edition
+// without the LOD group (Prepar3D v4), whose group's place is bare background, and the preview
+// panels' place before any panel shows. Escape after each ends a move loop a wrong drag started.
+TEST(Dragging, TheRightButtonDragsNothingAndHiddenControlsLetTheDragThrough) {
+    gui::MouseMove(0, 0);
+    Installation install("PREPAR3D V4.x");
+    ProductKey key("PREPAR3D V4.x", {});
+    App app(install.Program());
+    ASSERT_TRUE(app.Main());
+    ASSERT_FALSE(app.Visible(IDC_GROUPBOX1));
+    for (int id : kPanelIds) ASSERT_FALSE(app.Visible(id));
+    auto origin = [&] {
+        const RECT r = app.MainScreenRect();
+        return POINT{r.left, r.top};
+    };
+    struct Case {
+        const char* name;
+        POINT at;  // in the window, at 96 dpi
+        int button;
+        bool drags;
+    };
+    const Case cases[] = {
+        {"right button on the background", {130, 380}, 3, false},
+        {"left button where the hidden LOD group lies", {680, 195}, 1, true},
+        {"left button where the preview panels lie, none shown yet", {500, 330}, 1, true},
+        {"right button where the hidden LOD group lies", {680, 195}, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const POINT start = origin();
+        const POINT at{start.x + c.at.x, start.y + c.at.y};
+        ASSERT_TRUE(gui::MouseMove(at.x, at.y));
+        ASSERT_TRUE(gui::MouseDown(c.button));
+        ASSERT_TRUE(gui::MouseMove(at.x + 10, at.y + 10));
+        ASSERT_TRUE(gui::MouseMove(at.x + 40, at.y + 30));
+        ASSERT_TRUE(gui::MouseMove(at.x + 70, at.y + 60));
+        ASSERT_TRUE(gui::MouseUp(c.button));
+        ASSERT_TRUE(app.InputHandled()) << "the drag was not handled";
+        const POINT moved = origin();
+        ASSERT_TRUE(gui::Key("Escape"));
+        ASSERT_TRUE(app.InputHandled());
+        if (c.drags) {
+            EXPECT_GE(moved.x - start.x, 50) << "the window did not follow the drag";
+            EXPECT_LE(moved.x - start.x, 70);
+            EXPECT_GE(moved.y - start.y, 40);
+            EXPECT_LE(moved.y - start.y, 60);
+        } else {
+            EXPECT_EQ(moved.x, start.x) << "moved by a right-button drag";
+            EXPECT_EQ(moved.y, start.y);
+        }
+        EXPECT_FALSE(app.Visible(IDC_GROUPBOX1));
     }
     gui::MouseMove(0, 0);
     EXPECT_TRUE(app.Running());

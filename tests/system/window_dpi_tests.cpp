@@ -142,10 +142,9 @@ void Pump() {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
-// Repainted whole; Wine hands what is drawn to the X server a little later, so the pixels count
-// once two reads a moment apart agree.
-std::vector<DWORD> Capture(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+// Wine hands what is drawn to the X server a little later, so the pixels count once two reads a
+// moment apart agree; meanwhile the window's messages are handled.
+std::vector<DWORD> SettledPixels(HWND window) {
     std::vector<DWORD> last;
     for (int i = 0; i < 50; ++i) {
         Pump();
@@ -155,6 +154,12 @@ std::vector<DWORD> Capture(HWND window) {
         last = std::move(now);
     }
     return last;
+}
+
+// Repainted whole.
+std::vector<DWORD> Capture(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return SettledPixels(window);
 }
 
 // A system metric at dpi, as Windows 10 1607 and later tell it; scaled from 96 dpi's where the
@@ -451,4 +456,193 @@ TEST_F(WindowAtOtherScales, EveryCaptionIsWholeAtEveryScale) {
     }
     RECT back{0, 0, 787, 538};
     MoveToDpi(96, back);
+}
+
+namespace {
+
+// The window's pixels as the screen shows them, in the window's own coordinates.
+struct Shot {
+    std::vector<DWORD> pixels;
+    int width = 0;
+    COLORREF At(int x, int y) const {
+        const DWORD p = pixels[static_cast<std::size_t>(y) * width + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+};
+
+// As the window leaves itself: no redraw forced.
+Shot Settled(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {SettledPixels(window), r.right - r.left};
+}
+
+// A control's rectangle in the form's coordinates.
+RECT InForm(HWND control, HWND form) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool Near(COLORREF a, COLORREF b, int tolerance) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+std::string ColourText(COLORREF c) {
+    return "RGB(" + std::to_string(GetRValue(c)) + ", " + std::to_string(GetGValue(c)) + ", " +
+           std::to_string(GetBValue(c)) + ")";
+}
+
+// The Close button's glyph as painted: the box around its red and maroon ink (the drawing's
+// colours, and their blends with the transparent key), in the form's coordinates.
+RECT GlyphInk(const Shot& shot, const RECT& button) {
+    RECT ink{button.right, button.bottom, button.left, button.top};
+    for (int y = button.top; y < button.bottom; ++y)
+        for (int x = button.left; x < button.right; ++x) {
+            const COLORREF c = shot.At(x, y);
+            if (GetRValue(c) < GetGValue(c) + 60 || GetRValue(c) < GetBValue(c) + 50) continue;
+            ink = {std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y), std::max<LONG>(ink.right, x + 1),
+                   std::max<LONG>(ink.bottom, y + 1)};
+        }
+    return ink;
+}
+
+// A panel's two one-pixel bevels, outer then inner, as colours on each side.
+struct BevelRing {
+    COLORREF topLeft, bottomRight;
+};
+void ExpectBevels(const Shot& shot, const RECT& panel, const BevelRing (&rings)[2], const char* name) {
+    SCOPED_TRACE(name);
+    for (int ring = 0; ring < 2; ++ring) {
+        const RECT r{panel.left + ring, panel.top + ring, panel.right - ring, panel.bottom - ring};
+        // Each side away from its corners, where the other side's colour may lie, and the top
+        // left of the pictures, which may reach up to it.
+        const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+        EXPECT_EQ(ColourText(shot.At(r.left + 10, r.top)), ColourText(rings[ring].topLeft)) << "top, ring " << ring;
+        EXPECT_EQ(ColourText(shot.At(r.left, midY)), ColourText(rings[ring].topLeft)) << "left, ring " << ring;
+        EXPECT_EQ(ColourText(shot.At(midX, r.bottom - 1)), ColourText(rings[ring].bottomRight))
+            << "bottom, ring " << ring;
+        EXPECT_EQ(ColourText(shot.At(r.right - 1, midY)), ColourText(rings[ring].bottomRight))
+            << "right, ring " << ring;
+    }
+}
+
+}  // namespace
+
+// Moved to a monitor of 144 or 192 dpi, the window as a pilot then sees it: no redraw forced,
+// the explanation not pressed again. What the move leaves on the screen is what a full redraw
+// paints (nothing stale), and what the window paints itself is in its written colours and
+// places: the background picture at the new size to its bottom-right corner, the explanation in
+// the system's grey, the preview captions on white, the Lights panel's lowered-then-raised
+// bevels (the early season's the other way round), the Close glyph in its scaled square, and
+// the pressed Close button framed in the shadow colour with glyph and caption shifted down and
+// right by a scaled pixel. A window of its own: the move starts from 96 dpi with a fresh paint.
+TEST_F(WindowAtOtherScales, AtTheNewScaleAsAPilotSeesIt) {
+    struct Case {
+        int dpi, width, height;
+        // The glyph's ink: 26 x 26 pixels in the 2x drawing (32 x 32), which 192 dpi shows as
+        // it is and 144 dpi scales to 24 x 24, with its edges blended into the next pixels.
+        int glyphInkWidth, glyphInkHeight;
+        int pressShift;
+    };
+    const Case cases[] = {{144, 1181, 807, 21, 21, 2}, {192, 1574, 1076, 26, 26, 2}};
+    // The background picture's bottom-right corner (the drawing's dark blue).
+    const COLORREF kBackgroundCorner = RGB(13, 29, 54);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+    const BevelRing loweredRaised[2] = {{shadow, highlight}, {highlight, shadow}};
+    const BevelRing raisedLowered[2] = {{highlight, shadow}, {shadow, highlight}};
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.dpi) + " dpi");
+        ASSERT_NO_FATAL_FAILURE(MakeAfresh());
+        const HWND form = form_->Handle();
+        SetWindowPos(form, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        SetForegroundWindow(form);
+        // The explanation and the Lights preview shown, the focus away from Close.
+        form_->RadioButton_Lights_ONMouseDown();
+        SetFocus(Find(IDC_RADIO_LIGHTS_ON));
+        Settled(form);
+
+        MoveToDpi(c.dpi, {0, 0, c.width, c.height});
+        ASSERT_EQ(form_->Dpi(), c.dpi);
+        const Shot seen = Settled(form);
+        ASSERT_EQ(seen.width, c.width);
+        const Shot redrawn{Capture(form), c.width};
+        std::size_t stale = 0;
+        for (std::size_t i = 0; i < seen.pixels.size(); ++i) stale += seen.pixels[i] != redrawn.pixels[i];
+        EXPECT_EQ(stale, 0u) << "pixels the move left otherwise than a full redraw paints them";
+
+        // The background picture at the new size, to its last pixel.
+        const SIZE background = BitmapSize(form_->Image1.get());
+        EXPECT_EQ(background.cx, c.width);
+        EXPECT_EQ(background.cy, c.height);
+        for (const POINT p : {POINT{c.width - 3, c.height - 3}, POINT{c.width - 3, c.height - 20}})
+            EXPECT_TRUE(Near(seen.At(p.x, p.y), kBackgroundCorner, 24))
+                << "background at (" << p.x << ", " << p.y << "): " << ColourText(seen.At(p.x, p.y));
+
+        // The explanation as shown before the move, in the system's grey.
+        const RECT memo = InForm(Find(IDC_LABEL_MSG), form);
+        const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+        std::size_t ink = 0, inGrey = 0, darker = 0;
+        for (int y = memo.top + 2; y < memo.bottom - 2; ++y)
+            for (int x = memo.left + 2; x < memo.right - 2; ++x) {
+                const COLORREF p = seen.At(x, y);
+                ink += p != RGB(255, 255, 255);
+                inGrey += p == grey;
+                darker += GetRValue(p) + 8 < GetRValue(grey);
+            }
+        EXPECT_GT(ink, 2000u) << "the explanation's lines are not painted";
+        EXPECT_GT(inGrey, 0u) << "no pixel of the explanation in the system's grey text colour";
+        EXPECT_EQ(darker, 0u) << "explanation pixels darker than the system's grey text colour";
+
+        // The captions on the design's white: their top row, above the letters, is all white.
+        for (int id : {IDC_LABEL1 + 0, IDC_LABEL1 + 1}) {
+            const RECT caption = InForm(Find(id), form);
+            ASSERT_GT(caption.right - caption.left, 20);
+            for (int x = caption.left; x < caption.right; ++x)
+                if (seen.At(x, caption.top) != RGB(255, 255, 255)) {
+                    ADD_FAILURE() << "caption " << id << " at (" << x << ", " << caption.top
+                                  << "): " << ColourText(seen.At(x, caption.top));
+                    break;
+                }
+        }
+        ExpectBevels(seen, InForm(Find(IDC_PANEL_LIGHTS), form), loweredRaised, "Lights panel");
+
+        // The glyph in its scaled square, left of the caption.
+        const RECT button = InForm(Find(IDC_BITBTN2), form);
+        const RECT up = GlyphInk(seen, button);
+        EXPECT_NEAR(up.right - up.left, c.glyphInkWidth, 1) << "glyph ink " << Text(up);
+        EXPECT_NEAR(up.bottom - up.top, c.glyphInkHeight, 1) << "glyph ink " << Text(up);
+
+        // Pressed: framed in the shadow colour on the button face, the glyph a scaled pixel lower
+        // and further right.
+        SendMessageA(Find(IDC_BITBTN2), BM_SETSTATE, TRUE, 0);
+        const Shot pressed = Settled(form);
+        const int midX = (button.left + button.right) / 2, midY = (button.top + button.bottom) / 2;
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        const std::pair<POINT, COLORREF> expected[] = {
+            {{midX, button.top}, shadow},
+            {{midX, button.bottom - 1}, shadow},
+            {{button.left, midY}, shadow},
+            {{button.right - 1, midY}, shadow},
+            {{button.left + 2, button.top + 2}, face},
+            {{button.right - 3, button.bottom - 3}, face},
+        };
+        for (const auto& [at, colour] : expected)
+            EXPECT_EQ(ColourText(pressed.At(at.x, at.y)), ColourText(colour))
+                << "pressed Close at (" << at.x - button.left << ", " << at.y - button.top << ")";
+        const RECT down = GlyphInk(pressed, button);
+        EXPECT_EQ(down.left - up.left, c.pressShift) << Text(up) << " pressed " << Text(down);
+        EXPECT_EQ(down.top - up.top, c.pressShift) << Text(up) << " pressed " << Text(down);
+        EXPECT_EQ(down.right - down.left, up.right - up.left);
+        SendMessageA(Find(IDC_BITBTN2), BM_SETSTATE, FALSE, 0);
+
+        // The other panel kind's bevels.
+        form_->RadioButton_Season_EarlyMouseDown();
+        ExpectBevels(Settled(form), InForm(Find(IDC_PANEL_SEASON_EARLY), form), raisedLowered, "early season panel");
+        ShowWindow(form, SW_HIDE);
+    }
+    MoveToDpi(96, {0, 0, 787, 538});
 }

@@ -11,6 +11,7 @@
 
 #include "app/colours.h"
 #include "app/control_ids.h"
+#include "app/keyboard.h"
 #include "app/layout.h"
 #include "app/subclass.h"
 #include "common/design_table.h"
@@ -162,6 +163,44 @@ TEST_F(WindowInProcess, CommonControlsComeFromTheSystemFolder) {
     EXPECT_TRUE(GetClassInfoExA(nullptr, TOOLTIPS_CLASSA, &cls)) << "no tool tip class";
 }
 
+// The keyboard cues as Windows keeps them for a window started by the mouse: the focus rectangle
+// hidden until the keyboard is used, then shown. Wine never hides it, so the test keeps the
+// state. The Close button, focused at start, draws its dotted rectangle 4 pixels inside its edge
+// (its row 4: every other pixel from x = 4 to 92 of its 97, where its edges leave only the
+// face) only once Tab has been pressed.
+TEST_F(WindowInProcess, CloseDrawsItsFocusRectangleOnlyOnceTheKeyboardIsUsed) {
+    ASSERT_NO_FATAL_FAILURE(MakeAfresh());
+    static bool hidden;
+    hidden = true;
+    zorvanta::app::KeyboardCues& cues = zorvanta::app::Cues();
+    const zorvanta::app::KeyboardCues windows = cues;
+    cues = {[](HWND) { return hidden; }, [](HWND) { hidden = false; }};
+    const HWND form = form_->Handle(), close = Find(IDC_BITBTN2);
+    form_->Show();
+    auto dotted = [&] {
+        RedrawWindow(close, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        HDC dc = GetDC(close);
+        int count = 0;
+        for (int x = 5; x < 92; ++x) count += GetPixel(dc, x, 4) != GetSysColor(COLOR_BTNFACE);
+        ReleaseDC(close, dc);
+        return count;
+    };
+    ASSERT_EQ(GetFocus(), close);
+    EXPECT_EQ(dotted(), 0) << "a focus rectangle while the cues hide it";
+    // Tab round the stops back to Close.
+    for (int i = 0; i < 10 && (i == 0 || GetFocus() != close); ++i) {
+        MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        ASSERT_TRUE(form_->PreTranslateMessage(tab));
+    }
+    ASSERT_EQ(GetFocus(), close);
+    EXPECT_FALSE(hidden) << "Tab did not show the cues";
+    EXPECT_NEAR(dotted(), 43, 1) << "no focus rectangle after Tab";
+    cues = windows;
+    ShowWindow(form, SW_HIDE);
+}
+
 namespace {
 
 constexpr UINT kWhoAmI = WM_APP + 7;
@@ -171,7 +210,7 @@ struct Seen {
 };
 std::vector<Seen> seen;
 
-LRESULT CALLBACK Recorder(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK Recorder(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR data) {
     if (msg == kWhoAmI) {
         seen.push_back({control, data});
         return 1;
@@ -183,7 +222,7 @@ LRESULT CALLBACK Recorder(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, 
 
 // Each subclassed control reaches the handler with its own data and has its own class's
 // procedure behind it, also when several share one id, and after another one is destroyed
-// and a new one takes its place.
+// and a new one takes its place; a second subclass of one control changes nothing.
 TEST(Subclass, EachControlKeepsItsOwnDataAndProcedure) {
     using zorvanta::app::Subclass;
     struct Case {
@@ -205,7 +244,7 @@ TEST(Subclass, EachControlKeepsItsOwnDataAndProcedure) {
         c.control = CreateWindowExW(0, c.cls, L"x", WS_CHILD | c.style, 0, 0, 50, 20, parent,
                                     reinterpret_cast<HMENU>(INT_PTR{5}), nullptr, nullptr);
         ASSERT_TRUE(c.control);
-        ASSERT_TRUE(Subclass(c.control, Recorder, c.data));
+        Subclass(c.control, Recorder, c.data);
     };
     auto expectOwn = [&](const char* when) {
         SCOPED_TRACE(when);
@@ -223,7 +262,9 @@ TEST(Subclass, EachControlKeepsItsOwnDataAndProcedure) {
     };
     for (Case& c : cases) make(c);
     expectOwn("as made");
-    EXPECT_FALSE(Subclass(cases[1].control, Recorder, 0x999)) << "subclassed twice";
+    // Subclassed twice: the first handler and data stay, and no second entry calls it twice.
+    Subclass(cases[1].control, Recorder, 0x999);
+    expectOwn("subclassed twice");
 
     DestroyWindow(cases[1].control);
     cases[1].data = 0x404;
