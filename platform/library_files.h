@@ -25,12 +25,15 @@ public:
     std::optional<std::string> FolderOf(KnownFolder folder) override;
     std::u16string FromCodePage(std::string_view bytes) override;
 
+    // One for each KnownFolder: library_files.cpp checks the count against the shell's folders.
+    static constexpr int kKnownFolders = static_cast<int>(KnownFolder::Documents) + 1;
+
 private:
     std::optional<std::string> AskShell(KnownFolder folder);
 
     SystemDllLoader loader_;
     // By KnownFolder: asked once; the shell's answer costs about a millisecond each time.
-    std::optional<std::optional<std::string>> folders_[3];
+    std::optional<std::optional<std::string>> folders_[kKnownFolders];
 };
 
 }  // namespace zorvanta::win32
