@@ -24,6 +24,8 @@ public:
     std::optional<std::vector<std::string>> ListFolders(const std::string& folder) override;
     std::optional<std::string> FolderOf(KnownFolder folder) override;
     std::u16string FromCodePage(std::string_view bytes) override;
+    bool OnLocalDrive(const std::string& path) override;
+    FileId IdentityOf(const std::string& path, bool withVolume) override;
 
     // One for each KnownFolder: library_files.cpp checks the count against the shell's folders.
     static constexpr int kKnownFolders = static_cast<int>(KnownFolder::Documents) + 1;
