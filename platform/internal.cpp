@@ -45,7 +45,8 @@ FileStatus FailureOf(DWORD error) {
     return status == FileStatus::Ok ? FileStatus::Other : status;
 }
 
-LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes, std::initializer_list<DWORD> missing) {
+LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes, std::initializer_list<DWORD> missing,
+                     ReadCall read) {
     LoadedFile file;
     const OwnedFile h(CreateFileW(FilePath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -75,7 +76,7 @@ LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes,
     while (done < file.bytes.size()) {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(file.bytes.size() - done, 1u << 20));
-        if (!ReadFile(h.get(), file.bytes.data() + done, want, &got, nullptr)) {
+        if (!read(h.get(), file.bytes.data() + done, want, &got, nullptr)) {
             file.bytes.clear();
             file.cause = FailureOf(GetLastError());
             return file;

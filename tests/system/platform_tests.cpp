@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "platform/handles.h"
 #include "platform/file_system.h"
+#include "platform/internal.h"
 #include "platform/library_files.h"
 #include "platform/messages.h"
 #include "platform/profile_reader.h"
@@ -420,6 +421,52 @@ TEST_F(Files, AFileHeldOpenByAnotherProgramIsReadOrSaidInUse) {
         }
         EXPECT_EQ(profile.ReadString(At("config.ini"), "General", "Version", "(default)"), c.version) << c.name;
         if (c.hold == Hold::LockedRange) UnlockFileEx(held.get(), 0, 1, 0, &at);
+    }
+}
+
+// A read refused after the open, as only Windows refuses one (another program's byte-range
+// lock, a share gone): the read fails with the system's cause and no bytes; a file cut short
+// meanwhile fails without a cause of its own.
+BOOL WINAPI LockedRead(HANDLE, void*, DWORD, DWORD* got, OVERLAPPED*) {
+    *got = 0;
+    SetLastError(ERROR_LOCK_VIOLATION);
+    return FALSE;
+}
+BOOL WINAPI ShareGoneRead(HANDLE, void*, DWORD, DWORD* got, OVERLAPPED*) {
+    *got = 0;
+    SetLastError(ERROR_NETNAME_DELETED);
+    return FALSE;
+}
+BOOL WINAPI SilentlyFailedRead(HANDLE, void*, DWORD, DWORD* got, OVERLAPPED*) {
+    *got = 0;
+    SetLastError(ERROR_SUCCESS);
+    return FALSE;
+}
+BOOL WINAPI CutShortRead(HANDLE, void*, DWORD, DWORD* got, OVERLAPPED*) {
+    *got = 0;
+    return TRUE;
+}
+
+TEST_F(Files, AReadRefusedAfterTheOpenSaysWhy) {
+    struct Case {
+        const char* name;
+        zorvanta::win32::ReadCall read;
+        FileStatus cause;
+    };
+    const Case cases[] = {
+        {"another program's byte-range lock", LockedRead, FileStatus::InUse},
+        {"the share gone", ShareGoneRead, FileStatus::DriveMissing},
+        {"refused without an error", SilentlyFailedRead, FileStatus::Other},
+        {"cut short meanwhile", CutShortRead, FileStatus::Ok},
+    };
+    WriteBytes(At("FSX.cfg"), "[TERRAIN]\r\n");
+    for (const Case& c : cases) {
+        const zorvanta::LoadedFile file = zorvanta::win32::ReadWhole(At("FSX.cfg"), FILE_SHARE_READ, 100, {}, c.read);
+        EXPECT_EQ(file.status, LoadStatus::Failed) << c.name;
+        EXPECT_EQ(file.cause, c.cause) << c.name;
+        if (c.cause != FileStatus::Ok) {
+            EXPECT_EQ(file.bytes, "") << c.name;
+        }
     }
 }
 
