@@ -988,6 +988,14 @@ TEST(SystemState, AnotherAccountIsNamedOnlyWhenItsSidDiffersFromTheShells) {
     }
 }
 
+// Queries that fail: named, since a lambda is no WINAPI function in a 32-bit build.
+LONG WINAPI DeniedQuery(int, void*, ULONG, ULONG*) { return static_cast<LONG>(0xC0000022); }
+// Never large enough, up to the bound.
+LONG WINAPI NeverLargeEnoughQuery(int, void*, ULONG, ULONG* needed) {
+    *needed = 0;
+    return static_cast<LONG>(0xC0000004);
+}
+
 // A list the system refuses is said as refused, with the system's words, never as empty.
 TEST(SystemState, AFailedProcessListSaysWhy) {
     struct Case {
@@ -996,14 +1004,8 @@ TEST(SystemState, AFailedProcessListSaysWhy) {
         const char* text;  // as Wine says it
     };
     const Case cases[] = {
-        {[](int, void*, ULONG, ULONG*) { return static_cast<LONG>(0xC0000022); }, ERROR_ACCESS_DENIED,
-         "Access denied"},
-        // Never large enough, up to the bound.
-        {[](int, void*, ULONG, ULONG* needed) {
-             *needed = 0;
-             return static_cast<LONG>(0xC0000004);
-         },
-         ERROR_BAD_LENGTH, "Bad length"},
+        {DeniedQuery, ERROR_ACCESS_DENIED, "Access denied"},
+        {NeverLargeEnoughQuery, ERROR_BAD_LENGTH, "Bad length"},
         {nullptr, ERROR_PROC_NOT_FOUND, "Procedure not found"},
     };
     for (const Case& c : cases) {
