@@ -1,6 +1,6 @@
 #pragma once
-// What core needs from the operating system. platform/ implements these on Win32;
-// tests use doubles only to inject faults that Wine cannot produce.
+// What core needs from the operating system. platform/ implements these on Win32; core's tests
+// run on doubles of them, and what Wine cannot produce the adapters' tests force through seams.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -15,7 +15,7 @@
 namespace zorvanta::win32 {
 namespace {
 
-bool WriteAll(HANDLE h, const std::string& bytes) {
+bool WriteAll(HANDLE h, const std::string& bytes, const std::function<BOOL(HANDLE)>& flush) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
@@ -23,7 +23,7 @@ bool WriteAll(HANDLE h, const std::string& bytes) {
         if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
         done += written;
     }
-    return FlushFileBuffers(h) != 0;
+    return flush(h) != 0;
 }
 
 // A process that still runs, or one this user may not even look at (which may run).
@@ -253,7 +253,7 @@ FileResult Win32FileSystem::Store(const std::string& path, const std::string& by
         // making the file, and the open would then say "not found" instead of "access denied".
         const OwnedFile h(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!h) status = FailureOf(GetLastError());
-        else if (!WriteAll(h.get(), bytes)) status = FailureOf(GetLastError());
+        else if (!WriteAll(h.get(), bytes, calls_.flush)) status = FailureOf(GetLastError());
     }
     // The replace keeps them too on Windows; a rename (Wine, the fallback) keeps only these.
     constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |

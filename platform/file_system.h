@@ -10,13 +10,16 @@
 
 namespace zorvanta::win32 {
 
-// The calls through which a Store changes names: Windows' own, or a test's that makes them fail
-// as Windows may (each sets the last error when it fails).
+// The calls through which a Store changes names, and the flush of the new file before them:
+// Windows' own, or a test's that makes them fail as Windows may (each sets the last error when
+// it fails).
 struct NameCalls {
     // ReplaceFileW with a backup name, no flags.
     std::function<BOOL(const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup)> replace;
     // MoveFileExW.
     std::function<BOOL(const wchar_t* from, const wchar_t* to, DWORD flags)> move;
+    // FlushFileBuffers, which Wine's never refuses (a full disk or a lost network drive would).
+    std::function<BOOL(HANDLE file)> flush = [](HANDLE file) { return FlushFileBuffers(file); };
 };
 NameCalls SystemNameCalls();
 

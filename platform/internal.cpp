@@ -45,7 +45,8 @@ FileStatus FailureOf(DWORD error) {
     return status == FileStatus::Ok ? FileStatus::Other : status;
 }
 
-LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes, std::initializer_list<DWORD> missing) {
+LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes, std::initializer_list<DWORD> missing,
+                     ReadCall read) {
     LoadedFile file;
     const OwnedFile h(CreateFileW(FilePath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -56,8 +57,13 @@ LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes,
         file.cause = FailureOf(error);
         return file;
     }
+    // A size or a read refused after the open (another program's byte-range lock, a network
+    // drive gone) fails with the system's cause.
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(h.get(), &size)) return file;
+    if (!GetFileSizeEx(h.get(), &size)) {
+        file.cause = FailureOf(GetLastError());
+        return file;
+    }
     file.cause = FileStatus::TooLarge;
     if (size.QuadPart > static_cast<LONGLONG>(maxBytes)) return file;
     try {
@@ -70,7 +76,12 @@ LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes,
     while (done < file.bytes.size()) {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(file.bytes.size() - done, 1u << 20));
-        if (!ReadFile(h.get(), file.bytes.data() + done, want, &got, nullptr) || got == 0) return file;
+        if (!read(h.get(), file.bytes.data() + done, want, &got, nullptr)) {
+            file.bytes.clear();
+            file.cause = FailureOf(GetLastError());
+            return file;
+        }
+        if (got == 0) return file;  // cut short meanwhile: no cause of its own
         done += got;
     }
     file.status = LoadStatus::Loaded;

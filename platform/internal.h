@@ -45,8 +45,13 @@ DWORD ForEachFound(const std::wstring& pattern, Each&& each) {
 
 inline bool IsFolder(const WIN32_FIND_DATAW& found) { return found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY; }
 
+// ReadFile's shape. A test's may refuse as Windows does where Wine never does: Wine (8.0) reads
+// through another program's byte-range lock.
+using ReadCall = BOOL(WINAPI*)(HANDLE file, void* buffer, DWORD size, DWORD* got, OVERLAPPED* at);
+
 // The whole file, unread when over `maxBytes`. `missing` are the errors that count as no file.
-LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes, std::initializer_list<DWORD> missing);
+LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes, std::initializer_list<DWORD> missing,
+                     ReadCall read = ReadFile);
 
 // The system's own words for an error, in its language, without the closing full stop.
 std::string SystemText(DWORD error);

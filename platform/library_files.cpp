@@ -60,6 +60,16 @@ bool IndexOf(HANDLE h, std::uint64_t& index) {
     return true;
 }
 
+// No default: a KnownFolder without its shell folder does not compile (-Wswitch).
+constexpr int ShellFolderId(KnownFolder folder) {
+    switch (folder) {
+        case KnownFolder::CommonAppData: return CSIDL_COMMON_APPDATA;
+        case KnownFolder::RoamingAppData: return CSIDL_APPDATA;
+        case KnownFolder::Documents: return CSIDL_PERSONAL;
+    }
+    return -1;
+}
+
 }  // namespace
 
 FileId Win32LibraryFiles::IdentityOf(const std::string& path, bool withVolume) {
@@ -83,6 +93,10 @@ FileId Win32LibraryFiles::IdentityOf(const std::string& path, bool withVolume) {
             (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
+// Every folder has its place, and the last has the last place.
+static_assert(ShellFolderId(static_cast<KnownFolder>(Win32LibraryFiles::kKnownFolders - 1)) != -1 &&
+              ShellFolderId(static_cast<KnownFolder>(Win32LibraryFiles::kKnownFolders)) == -1);
+
 std::optional<std::string> Win32LibraryFiles::FolderOf(KnownFolder folder) {
     auto& known = folders_[static_cast<int>(folder)];
     if (!known) known = AskShell(folder);
@@ -93,9 +107,7 @@ std::optional<std::string> Win32LibraryFiles::FolderOf(KnownFolder folder) {
 std::u16string Win32LibraryFiles::FromCodePage(std::string_view bytes) { return AnsiToUtf16(bytes); }
 
 std::optional<std::string> Win32LibraryFiles::AskShell(KnownFolder folder) {
-    const int id = folder == KnownFolder::CommonAppData    ? CSIDL_COMMON_APPDATA
-                   : folder == KnownFolder::RoamingAppData ? CSIDL_APPDATA
-                                                           : CSIDL_PERSONAL;
+    const int id = ShellFolderId(folder);
     using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
     const HMODULE shell = loader_("shell32.dll");
     const auto get =

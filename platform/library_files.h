@@ -27,12 +27,15 @@ public:
     bool OnLocalDrive(const std::string& path) override;
     FileId IdentityOf(const std::string& path, bool withVolume) override;
 
+    // One for each KnownFolder: library_files.cpp checks the count against the shell's folders.
+    static constexpr int kKnownFolders = static_cast<int>(KnownFolder::Documents) + 1;
+
 private:
     std::optional<std::string> AskShell(KnownFolder folder);
 
     SystemDllLoader loader_;
     // By KnownFolder: asked once; the shell's answer costs about a millisecond each time.
-    std::optional<std::optional<std::string>> folders_[3];
+    std::optional<std::optional<std::string>> folders_[kKnownFolders];
 };
 
 }  // namespace zorvanta::win32

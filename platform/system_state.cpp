@@ -71,18 +71,22 @@ PSID SidOf(std::vector<BYTE>& tokenUser) { return reinterpret_cast<TOKEN_USER*>(
 
 }  // namespace
 
-std::optional<std::string> Win32SystemState::OtherUserName() {
-    // The signed-in user runs the shell; "Run as administrator" with another account's
-    // password runs this program as that account, with that account's APPDATA.
+// The signed-in user runs the shell; "Run as administrator" with another account's password
+// runs this program as that account, with that account's APPDATA.
+std::vector<BYTE> SystemTokenUser(bool shell) {
+    if (!shell) return TokenUserOf(GetCurrentProcess());
     DWORD shellPid = 0;
-    if (const HWND shell = GetShellWindow()) GetWindowThreadProcessId(shell, &shellPid);
-    if (!shellPid) return std::nullopt;
-    OwnedHandle shellProcess(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shellPid));
-    if (!shellProcess) return std::nullopt;
-    std::vector<BYTE> shellUser = TokenUserOf(shellProcess.get());
-    shellProcess.reset();
-    std::vector<BYTE> ownUser = TokenUserOf(GetCurrentProcess());
-    if (shellUser.empty() || ownUser.empty() || EqualSid(SidOf(shellUser), SidOf(ownUser))) return std::nullopt;
+    if (const HWND window = GetShellWindow()) GetWindowThreadProcessId(window, &shellPid);
+    if (!shellPid) return {};
+    const OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shellPid));
+    return process ? TokenUserOf(process.get()) : std::vector<BYTE>{};
+}
+
+std::optional<std::string> Win32SystemState::OtherUserName() {
+    std::vector<BYTE> shellUser = tokenUser_(true);
+    if (shellUser.empty()) return std::nullopt;
+    std::vector<BYTE> ownUser = tokenUser_(false);
+    if (ownUser.empty() || EqualSid(SidOf(shellUser), SidOf(ownUser))) return std::nullopt;
     wchar_t name[256], domain[256];
     DWORD nameSize = 256, domainSize = 256;
     SID_NAME_USE use;

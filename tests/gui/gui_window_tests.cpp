@@ -316,6 +316,23 @@ TEST(TabOrder, StartsOnCloseAndVisitsEachGroupsCheckedRadioEscapeDoesNothing) {
     EXPECT_EQ(app.Focus(), app.Control(IDC_BUTTON1)) << "Escape moved the focus off the Close button";
 }
 
+// Ctrl+Tab is no Tab of the window's, with Shift or without: the focus stays, and the Tab
+// behind it goes on from where it was.
+TEST(TabOrder, CtrlTabMovesNoFocus) {
+    StartOfItsOwn start;
+    App& app = start.app;
+    ASSERT_TRUE(app.Main()) << "the main window did not appear";
+    ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(IDC_BITBTN2); }, 2000))
+        << "the Close button has the focus at start, not control " << GetDlgCtrlID(app.Focus());
+    const std::pair<const char*, int> rows[] = {{"ctrl+Tab", IDC_BUTTON1}, {"ctrl+shift+Tab", IDC_RADIO_SEASON_LATE}};
+    for (const auto& [keys, next] : rows) {
+        ASSERT_TRUE(gui::Key(keys));
+        ASSERT_TRUE(app.InputHandled()) << keys << " was not handled, or it closed the window or showed a box";
+        EXPECT_EQ(app.Focus(), app.Control(next)) << keys << " moved the focus";
+        EXPECT_FALSE(app.HasMessageBox()) << keys;
+    }
+}
+
 // A start of its own with every preview panel made (a panel not made yet has no style to check):
 // none is a tab stop, nor the explanation box, and a round of Tab visits the six tab stops only.
 TEST(TabOrder, NeitherPanelsNorTheMemoAreTabStops) {

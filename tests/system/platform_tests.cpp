@@ -8,17 +8,22 @@
 #include "core/paths.h"
 #include "platform/handles.h"
 #include "platform/file_system.h"
+#include "platform/internal.h"
+#include "platform/library_files.h"
 #include "platform/messages.h"
 #include "platform/profile_reader.h"
 #include "platform/registry.h"
+#include "platform/system_dll.h"
 #include "platform/system_state.h"
 #include "platform/wide.h"
 #include "support/wine_env.h"
 
+#include <sddl.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -371,6 +376,115 @@ TEST_F(Files, LoadFailsWhileAnotherHandleHoldsTheFileUnshared) {
     EXPECT_EQ(fs_.Load(At("FSX.cfg")).status, LoadStatus::Loaded);
 }
 
+// Another program holding the file open while it is read: FSX.cfg by the apply's load, a library
+// file by the check's shared read, config.ini by the start's. Writing while sharing the read is
+// no obstacle; holding the right to delete shuts out all but the library's read.
+TEST_F(Files, AFileHeldOpenByAnotherProgramIsReadOrSaidInUse) {
+    enum class Hold { WritingSharingRead, WritingSharingAll, WritingUnshared, LockedRange };
+    struct Case {
+        const char* name;
+        Hold hold;
+        FileStatus load;      // FSX.cfg; Ok: loaded
+        FileStatus shared;    // a library file; Ok: loaded
+        const char* version;  // config.ini's value
+    };
+    const Case cases[] = {
+        {"open for writing, sharing the read", Hold::WritingSharingRead, FileStatus::Ok, FileStatus::Ok, "9.1"},
+        {"open for writing and deleting, sharing all", Hold::WritingSharingAll, FileStatus::InUse, FileStatus::Ok,
+         "(default)"},
+        {"open for writing, sharing nothing", Hold::WritingUnshared, FileStatus::InUse, FileStatus::InUse,
+         "(default)"},
+        // Wine (8.0) reads through another handle's lock; Windows refuses the read after the open
+        // with ERROR_LOCK_VIOLATION, which the read gives as InUse.
+        {"a byte-range lock over the bytes", Hold::LockedRange, FileStatus::Ok, FileStatus::Ok, "9.1"},
+    };
+    const std::string bytes = "[General]\r\nVersion=9.1\r\n";
+    WriteBytes(At("config.ini"), bytes);
+    zorvanta::win32::Win32LibraryFiles library(zorvanta::win32::LoadSystemDll);
+    Win32ProfileReader profile;
+    for (const Case& c : cases) {
+        const DWORD access = GENERIC_READ | GENERIC_WRITE | (c.hold == Hold::WritingSharingAll ? DELETE : 0);
+        const DWORD share = c.hold == Hold::WritingSharingRead ? FILE_SHARE_READ
+                            : c.hold == Hold::WritingUnshared  ? 0
+                                                               : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        const OwnedFile held(CreateFileA(At("config.ini").c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held) << c.name;
+        OVERLAPPED at{};
+        if (c.hold == Hold::LockedRange) {
+            ASSERT_TRUE(LockFileEx(held.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+        }
+        for (const auto& [read, expected] : {std::pair(fs_.Load(At("config.ini")), c.load),
+                                             std::pair(library.ReadShared(At("config.ini"), 100), c.shared)}) {
+            EXPECT_EQ(read.status, expected == FileStatus::Ok ? LoadStatus::Loaded : LoadStatus::Failed) << c.name;
+            EXPECT_EQ(read.cause, expected) << c.name;
+            EXPECT_EQ(read.bytes, expected == FileStatus::Ok ? bytes : "") << c.name;
+        }
+        EXPECT_EQ(profile.ReadString(At("config.ini"), "General", "Version", "(default)"), c.version) << c.name;
+        if (c.hold == Hold::LockedRange) UnlockFileEx(held.get(), 0, 1, 0, &at);
+    }
+}
+
+// A read refused after the open, as only Windows refuses one (another program's byte-range
+// lock, a share gone): the read fails with the system's cause and no bytes; a file cut short
+// meanwhile fails without a cause of its own.
+BOOL WINAPI LockedRead(HANDLE, void*, DWORD, DWORD* got, OVERLAPPED*) {
+    *got = 0;
+    SetLastError(ERROR_LOCK_VIOLATION);
+    return FALSE;
+}
+BOOL WINAPI ShareGoneRead(HANDLE, void*, DWORD, DWORD* got, OVERLAPPED*) {
+    *got = 0;
+    SetLastError(ERROR_NETNAME_DELETED);
+    return FALSE;
+}
+BOOL WINAPI SilentlyFailedRead(HANDLE, void*, DWORD, DWORD* got, OVERLAPPED*) {
+    *got = 0;
+    SetLastError(ERROR_SUCCESS);
+    return FALSE;
+}
+BOOL WINAPI CutShortRead(HANDLE, void*, DWORD, DWORD* got, OVERLAPPED*) {
+    *got = 0;
+    return TRUE;
+}
+
+TEST_F(Files, AReadRefusedAfterTheOpenSaysWhy) {
+    struct Case {
+        const char* name;
+        zorvanta::win32::ReadCall read;
+        FileStatus cause;
+    };
+    const Case cases[] = {
+        {"another program's byte-range lock", LockedRead, FileStatus::InUse},
+        {"the share gone", ShareGoneRead, FileStatus::DriveMissing},
+        {"refused without an error", SilentlyFailedRead, FileStatus::Other},
+        {"cut short meanwhile", CutShortRead, FileStatus::Ok},
+    };
+    WriteBytes(At("FSX.cfg"), "[TERRAIN]\r\n");
+    for (const Case& c : cases) {
+        const zorvanta::LoadedFile file = zorvanta::win32::ReadWhole(At("FSX.cfg"), FILE_SHARE_READ, 100, {}, c.read);
+        EXPECT_EQ(file.status, LoadStatus::Failed) << c.name;
+        EXPECT_EQ(file.cause, c.cause) << c.name;
+        if (c.cause != FileStatus::Ok) {
+            EXPECT_EQ(file.bytes, "") << c.name;
+        }
+    }
+}
+
+// A read's limit holds the file of exactly its size, and refuses one byte more, unread.
+TEST_F(Files, AFileOfTheReadsLimitIsReadAndOneByteMoreIsNot) {
+    zorvanta::win32::Win32LibraryFiles library(zorvanta::win32::LoadSystemDll);
+    const std::string limit(100, 'x');
+    WriteBytes(At("scenery.cfg"), limit);
+    zorvanta::LoadedFile read = library.ReadShared(At("scenery.cfg"), 100);
+    EXPECT_EQ(read.status, LoadStatus::Loaded);
+    EXPECT_EQ(read.bytes, limit);
+    WriteBytes(At("scenery.cfg"), limit + "y");
+    read = library.ReadShared(At("scenery.cfg"), 100);
+    EXPECT_EQ(read.status, LoadStatus::Failed);
+    EXPECT_EQ(read.cause, FileStatus::TooLarge);
+    EXPECT_EQ(read.bytes, "");
+}
+
 TEST_F(Files, TerrainWriteFailsForAMissingFolderAndCreatesNothing) {
     const std::string path = At("Microsoft\\FSX\\FSX.cfg");
     EXPECT_EQ(zorvanta::WriteTerrainRadius(fs_, path, "8.500000").status, FileStatus::NotFound);
@@ -600,6 +714,14 @@ TEST_F(Files, AFailedReplaceNeverLosesTheOldContent) {
          {temp}},
         {"a file system that cannot replace, and its rename refused", ERROR_NOT_SUPPORTED, OldFile::Stays,
          ERROR_ACCESS_DENIED, FileStatus::AccessDenied, "old", {"FSX.cfg"}, {}},
+        // Merge errors: the old file's own settings cannot be carried over. No rename steps in,
+        // although one would work: it would lose them.
+        {"the old file's security cannot be carried over", ERROR_ACCESS_DENIED, OldFile::Stays, 0,
+         FileStatus::AccessDenied, "old", {"FSX.cfg"}, {}},
+        {"the old file's encryption cannot be carried over", ERROR_ENCRYPTION_FAILED, OldFile::Stays, 0,
+         FileStatus::Other, "old", {"FSX.cfg"}, {}},
+        {"the old file's streams cannot be carried over", ERROR_DISK_FULL, OldFile::Stays, 0, FileStatus::Other,
+         "old", {"FSX.cfg"}, {}},
     };
     for (const Case& c : cases) {
         WriteBytes(At("FSX.cfg"), "old");
@@ -612,6 +734,52 @@ TEST_F(Files, AFailedReplaceNeverLosesTheOldContent) {
         for (const std::string& name : c.kept) kept.push_back(At(name));
         EXPECT_EQ(result.kept, kept) << c.name;
         for (const std::string& name : FileNames(folder_.path())) DeleteFileA(At(name).c_str());
+    }
+}
+
+// The new file is flushed before it takes the old one's place; a flush that fails (a full disk,
+// a network drive gone; Wine's never does) stops the write before any name changes.
+TEST_F(Files, TheNewFileIsFlushedBeforeTheReplaceAndAFailedFlushChangesNothing) {
+    const char* const name = "FSX.cfg";
+    for (const bool exists : {true, false}) {
+        for (const bool flushes : {true, false}) {
+            if (exists) WriteBytes(At(name), "old");
+            std::vector<std::string> calls;
+            zorvanta::win32::NameCalls recorded = zorvanta::win32::SystemNameCalls();
+            recorded.replace = [&, replace = recorded.replace](const wchar_t* a, const wchar_t* b, const wchar_t* c) {
+                calls.push_back("replace");
+                return replace(a, b, c);
+            };
+            recorded.move = [&, move = recorded.move](const wchar_t* from, const wchar_t* to, DWORD flags) {
+                calls.push_back("move");
+                return move(from, to, flags);
+            };
+            recorded.flush = [&](HANDLE file) {
+                calls.push_back("flush");
+                if (flushes) return FlushFileBuffers(file);
+                SetLastError(ERROR_DISK_FULL);
+                return FALSE;
+            };
+            Win32FileSystem fs(recorded);
+            const zorvanta::FileResult result = fs.Store(At(name), "new", exists ? std::optional<std::string>("old")
+                                                                                 : std::nullopt);
+            const std::string row = std::string(exists ? "a replace" : "a new file") + (flushes ? "" : ", flush fails");
+            EXPECT_EQ(result.status, flushes ? FileStatus::Ok : FileStatus::Other) << row;
+            EXPECT_THAT(result.kept, IsEmpty()) << row;
+            const std::vector<std::string> expected =
+                !flushes ? std::vector<std::string>{"flush"}
+                : exists ? std::vector<std::string>{"flush", "replace"}
+                         : std::vector<std::string>{"flush", "move"};
+            EXPECT_EQ(calls, expected) << row;
+            EXPECT_EQ(TryReadBytes(At(name)), flushes ? std::optional<std::string>("new")
+                                              : exists ? std::optional<std::string>("old")
+                                                       : std::nullopt)
+                << row;
+            EXPECT_EQ(FileNames(folder_.path()), exists || flushes ? std::vector<std::string>{name}
+                                                                   : std::vector<std::string>{})
+                << row;
+            DeleteFileA(At(name).c_str());
+        }
     }
 }
 
@@ -777,6 +945,57 @@ TEST(SystemState, ListsRunningProgramsAndKnowsTheSessionsUser) {
     EXPECT_EQ(system.OtherUserName(), std::nullopt);
 }
 
+// The account compare that Wine never reaches (its shell and its programs share one user),
+// through the token query: the pilot's shell against this process, by SID.
+std::vector<BYTE> TokenUserWithSid(const wchar_t* sid) {
+    if (!sid) return {};
+    PSID bytes = nullptr;
+    if (!ConvertStringSidToSidW(sid, &bytes)) return {};
+    const DWORD length = GetLengthSid(bytes);
+    std::vector<BYTE> data(sizeof(TOKEN_USER) + length);
+    auto* user = reinterpret_cast<TOKEN_USER*>(data.data());
+    user->User.Sid = data.data() + sizeof(TOKEN_USER);
+    CopySid(length, user->User.Sid, bytes);
+    LocalFree(bytes);
+    return data;
+}
+
+const wchar_t* g_shellSid;
+const wchar_t* g_ownSid;
+
+TEST(SystemState, AnotherAccountIsNamedOnlyWhenItsSidDiffersFromTheShells) {
+    struct Case {
+        const wchar_t* shell;  // null: its token cannot be read
+        const wchar_t* own;
+        std::optional<std::string> other;
+    };
+    const wchar_t* pilot = L"S-1-5-21-1004336348-1177238915-682003330-1001";
+    const Case cases[] = {
+        {pilot, pilot, std::nullopt},
+        {pilot, L"S-1-5-21-1004336348-1177238915-682003330-1002", "another user"},  // no such account here
+        {pilot, L"S-1-5-18", "SYSTEM"},
+        {L"S-1-5-18", pilot, "another user"},
+        {nullptr, L"S-1-5-18", std::nullopt},
+        {pilot, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        g_shellSid = c.shell;
+        g_ownSid = c.own;
+        zorvanta::win32::Win32SystemState system(
+            nullptr, [](bool shell) { return TokenUserWithSid(shell ? g_shellSid : g_ownSid); });
+        EXPECT_EQ(system.OtherUserName(), c.other)
+            << zorvanta::win32::Utf8(c.shell ? c.shell : L"-") << " " << zorvanta::win32::Utf8(c.own ? c.own : L"-");
+    }
+}
+
+// Queries that fail: named, since a lambda is no WINAPI function in a 32-bit build.
+LONG WINAPI DeniedQuery(int, void*, ULONG, ULONG*) { return static_cast<LONG>(0xC0000022); }
+// Never large enough, up to the bound.
+LONG WINAPI NeverLargeEnoughQuery(int, void*, ULONG, ULONG* needed) {
+    *needed = 0;
+    return static_cast<LONG>(0xC0000004);
+}
+
 // A list the system refuses is said as refused, with the system's words, never as empty.
 TEST(SystemState, AFailedProcessListSaysWhy) {
     struct Case {
@@ -785,14 +1004,8 @@ TEST(SystemState, AFailedProcessListSaysWhy) {
         const char* text;  // as Wine says it
     };
     const Case cases[] = {
-        {[](int, void*, ULONG, ULONG*) { return static_cast<LONG>(0xC0000022); }, ERROR_ACCESS_DENIED,
-         "Access denied"},
-        // Never large enough, up to the bound.
-        {[](int, void*, ULONG, ULONG* needed) {
-             *needed = 0;
-             return static_cast<LONG>(0xC0000004);
-         },
-         ERROR_BAD_LENGTH, "Bad length"},
+        {DeniedQuery, ERROR_ACCESS_DENIED, "Access denied"},
+        {NeverLargeEnoughQuery, ERROR_BAD_LENGTH, "Bad length"},
         {nullptr, ERROR_PROC_NOT_FOUND, "Procedure not found"},
     };
     for (const Case& c : cases) {
@@ -805,35 +1018,69 @@ TEST(SystemState, AFailedProcessListSaysWhy) {
     }
 }
 
+// The real box that `ask` shows, pressed once it shows: `button`, or where the box lacks it (or
+// 0), its close. Its buttons (made before it shows), text and caption, for the row to compare.
+struct ShownBox {
+    std::vector<int> buttons;
+    std::string text, caption;
+};
+ShownBox PressOnceShown(int button, const std::function<void()>& ask) {
+    ShownBox shown;
+    std::thread presser([&] {
+        HWND box = nullptr;
+        for (int i = 0; i < 500 && !box; ++i, Sleep(10)) {
+            for (HWND w : TopLevelWindows(GetCurrentProcessId())) {
+                char name[16];
+                if (IsWindowVisible(w) && GetClassNameA(w, name, sizeof name) && std::string(name) == "#32770") box = w;
+            }
+        }
+        if (!box) return;
+        for (const int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDTRYAGAIN, IDCONTINUE})
+            if (GetDlgItem(box, id)) shown.buttons.push_back(id);
+        wchar_t text[512] = {};
+        GetDlgItemTextW(box, 65535, text, 512);
+        shown.text = zorvanta::win32::Utf8(text);
+        GetWindowTextW(box, text, 512);
+        shown.caption = zorvanta::win32::Utf8(text);
+        if (button && GetDlgItem(box, button))
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+        else PostMessageA(box, WM_CLOSE, 0, 0);
+    });
+    ask();
+    presser.join();
+    return shown;
+}
+
 // The real box: its three buttons, each with its answer; closed otherwise, it is a Cancel.
 TEST(MessagesBox, CancelTryAgainContinueGiveTheirAnswers) {
     const std::pair<int, zorvanta::Answer> cases[] = {
         {IDCANCEL, zorvanta::Answer::Cancel},
         {IDTRYAGAIN, zorvanta::Answer::TryAgain},
         {IDCONTINUE, zorvanta::Answer::Continue},
+        {0, zorvanta::Answer::Cancel},
     };
     for (const auto& [button, answer] : cases) {
         zorvanta::win32::Win32Messages messages;
-        bool hadAll = false;
-        std::thread presser([&, id = button] {
-            // Once it shows: its buttons are made before.
-            HWND box = nullptr;
-            for (int i = 0; i < 500 && !box; ++i, Sleep(10)) {
-                for (HWND w : TopLevelWindows(GetCurrentProcessId())) {
-                    char name[16];
-                    if (IsWindowVisible(w) && GetClassNameA(w, name, sizeof name) && std::string(name) == "#32770")
-                        box = w;
-                }
-            }
-            if (!box) return;
-            hadAll = GetDlgItem(box, IDCANCEL) && GetDlgItem(box, IDTRYAGAIN) && GetDlgItem(box, IDCONTINUE) &&
-                     !GetDlgItem(box, IDOK) && !GetDlgItem(box, IDRETRY);
-            PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+        const ShownBox shown = PressOnceShown(button, [&, button = button, answer = answer] {
+            EXPECT_EQ(messages.AskCancelTryContinue("Windows did not give this tool the list of running programs."),
+                      answer)
+                << button;
         });
-        EXPECT_EQ(messages.AskCancelTryContinue("Windows did not give this tool the list of running programs."), answer)
-            << button;
-        presser.join();
-        EXPECT_TRUE(hadAll) << button;
+        EXPECT_EQ(shown.buttons, (std::vector<int>{IDCANCEL, IDTRYAGAIN, IDCONTINUE})) << button;
+    }
+}
+
+// The running simulator's question: Retry asks again, Cancel and the box's close stop.
+TEST(MessagesBox, RetryAndCancelGiveTheirAnswers) {
+    const std::pair<int, bool> cases[] = {{IDRETRY, true}, {IDCANCEL, false}, {0, false}};
+    const std::string text = "FSX is running (fsx.exe).\n\nChoose Retry once it has closed, or Cancel to change nothing.";
+    for (const auto& [button, retry] : cases) {
+        zorvanta::win32::Win32Messages messages;
+        const ShownBox shown = PressOnceShown(
+            button, [&, button = button, retry = retry] { EXPECT_EQ(messages.AskRetry(text), retry) << button; });
+        EXPECT_EQ(shown.buttons, (std::vector<int>{IDCANCEL, IDRETRY})) << button;
+        EXPECT_EQ(shown.text, text) << button;
+        EXPECT_EQ(shown.caption, "Zorvanta - config tool") << button;
     }
 }
 
