@@ -2,12 +2,14 @@
 // scenery.cfg, add-ons.cfg and add-on.xml, and the advice the report gives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/box_texts.h"
 #include "common/doubles.h"
 #include "common/net_effect_table.h"
 #include "common/utf16_text.h"
@@ -339,6 +341,87 @@ TEST(LibraryPackages, AnAreaOnIsEnoughAndAnUnlistableFolderSilences) {
     library.unlistable.clear();
     library.known.erase(KnownFolder::Documents);
     EXPECT_EQ(CheckLibrary(ctx, library, registries).verdict, LibraryVerdict::Silent);
+}
+
+// The apply and the library check together: the library is read only after an apply that
+// wrote everything, and its line is the report's last; an apply that stopped, failed at FSX.cfg
+// or at LOD85, or was cancelled reads none of it.
+TEST(LibraryApply, ReadOnlyAfterAWholeApplyAndSaidLast) {
+    using Rig = std::function<void(testenv::FakeRegistries&, testenv::MemoryFileSystem&, testenv::FakeSystem&,
+                                   testenv::RecordingMessages&)>;
+    struct Case {
+        const char* name;
+        Rig fault;
+        bool libraryRead;
+        std::optional<std::string> report;  // nothing: no report shown
+    };
+    const std::string offLine =
+        "Change settings successful!\nYour choices are applied, but the simulator's Scenery Library lists this add-on "
+        "as \"Zorvanta\" switched off, so the simulator will not show it: in the simulator, open Scenery Library in "
+        "the World menu and switch it on.";
+    const std::string cfgReadOnly =
+        "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\nFSX.cfg is read-only: clear its read-only "
+        "attribute (its Properties in Explorer) and apply again. Running as administrator does not help here.\n"
+        "All scenery files are as chosen.";
+    const std::string lod85 = "Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen.\n" + testenv::box::kWriteFailed +
+                              "\nAll scenery files are as chosen.";
+    const std::string noKey =
+        "Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\nThe add-on's settings key for this edition (\"Zorvanta - "
+        "FSX\") is missing: reinstall the add-on.";
+    const std::string staticFailed = "Konnte Daten f\xC3\xBCr 'Static' nicht setzen.\n" + testenv::box::kWriteFailed;
+    const auto none = [](auto&, auto&, auto&, auto&) {};
+    // clang-format off
+    const Case cases[] = {
+        {"success", none, true, offLine},
+        {"the process list unread, then Continue",
+         [](auto&, auto&, testenv::FakeSystem& s, testenv::RecordingMessages& m) {
+             s.listFailures = {ProcessList{false, {}, 5, ""}};
+             m.choices = {Answer::Continue};
+         }, true, offLine},
+        {"stopped: no settings key", [](testenv::FakeRegistries& r, auto&, auto&, auto&) { r.keys.clear(); }, false, noKey},
+        {"stopped: a value refused before the renames end", [](testenv::FakeRegistries& r, auto&, auto&, auto&) { r.failing = {"Static"}; }, false, staticFailed},
+        {"FSX.cfg refused",
+         [](auto&, testenv::MemoryFileSystem& fs, auto&, auto&) {
+             fs.storeFails = true;
+             fs.storeFailure = FileStatus::ReadOnly;
+         }, false, cfgReadOnly},
+        {"LOD85 refused", [](testenv::FakeRegistries& r, auto&, auto&, auto&) { r.failing = {"LOD85"}; }, false, lod85},
+        {"cancelled while FSX runs",
+         [](auto&, auto&, testenv::FakeSystem& s, testenv::RecordingMessages& m) {
+             s.running = {"fsx.exe"};
+             m.answers = {false};
+         }, false, std::nullopt},
+        {"cancelled: the process list unread",
+         [](auto&, auto&, testenv::FakeSystem& s, testenv::RecordingMessages& m) {
+             s.listFailures = {ProcessList{false, {}, 5, ""}};
+             m.choices = {Answer::Cancel};
+         }, false, std::nullopt},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        testenv::MemoryFileSystem fs;
+        testenv::RecordingMessages messages;
+        testenv::FakeSystem system;
+        MemoryLibrary library;
+        library.Put(kFsxCfg, kDefaultAreas + Area(3, "Zorvanta", "C:\\Z", "FALSE"));
+        ApplyServices services{registries, fs, messages, system, &library};
+        const InstallContext ctx = testenv::ContextFor("C:\\Z\\", "FSX", "C:\\AppData\\FSX.cfg");
+        fs.folder = "C:\\Z\\Scenery\\";
+        for (std::string_view base : testenv::TableBaseNames()) fs.files[std::string(base) + ".bgl"] = "x";
+        registries.keys.insert("HKLM\\SOFTWARE\\trevalix\\" + ctx.productKeyName + "\\");
+        c.fault(registries, fs, system, messages);
+        ApplyAndReport(testenv::Choose(true, true, false, true), ctx, services);
+        EXPECT_EQ(library.reads, c.libraryRead ? std::vector<std::string>{kFsxCfg} : std::vector<std::string>{})
+            << c.name;
+        if (!c.report) {
+            EXPECT_TRUE(messages.shown.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].text, *c.report) << c.name;
+    }
 }
 
 // One line after the scenery lines, saying where in the simulator to act; that the choices are
