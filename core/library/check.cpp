@@ -104,7 +104,10 @@ void ScanPackage(LibraryFiles& files, const std::string& packageFolder, const st
     for (const std::string& path : package->sceneryPaths) {
         const PathMatch match = Match(folder, read.text, path, packageFolder);
         if (match != PathMatch::Different && !state) return tally.Unsure(xmlPath + ": discovered, not listed");
-        tally.Found(match, state, listedTitle.empty() ? package->name : listedTitle, true, xmlPath);
+        // A name whose letters cannot be told for sure would show garbled: the package's folder instead.
+        const bool nameSure = !read.text.unsureLetters || IsAscii(package->name);
+        const std::string title = !listedTitle.empty() ? listedTitle : nameSure ? package->name : packageFolder;
+        tally.Found(match, state, title, true, xmlPath);
     }
 }
 

@@ -424,6 +424,127 @@ TEST(LibraryApply, ReadOnlyAfterAWholeApplyAndSaidLast) {
     }
 }
 
+// One table of file shapes, each run for every kind of library file: the add-on's entry, switched
+// off, in scenery.cfg, in the user's add-ons.cfg, or in the add-on.xml of a package the
+// machine's add-ons.cfg lists. Each fixture starts with the add-on's own section or element, so
+// that a first line lost to a mark shows as another verdict.
+TEST(LibraryShapes, EveryShapeInEveryKindOfFile) {
+    const std::string me = "C:\\P3D Add-ons\\Zorvanta";
+    const std::string pkg = "C:\\P3D Add-ons\\ZorvantaPackage";
+    enum Kind { kScenery, kAddOns, kXml };
+    const char* kindNames[] = {"scenery.cfg", "add-ons.cfg", "add-on.xml"};
+    // The file of a kind holding the add-on's entry titled `title`; `twice`: its section (in
+    // add-on.xml its Path) given again with other values.
+    const auto fileOf = [&](Kind kind, const std::string& title, bool twice) -> std::string {
+        switch (kind) {
+            case kScenery:
+                return "[Area.003]\r\nTitle=" + title + "\r\nLocal=" + me + "\r\nLayer=3\r\nActive=FALSE\r\n" +
+                       (twice ? "[Area.003]\r\nTitle=Other\r\nLocal=Scenery\\Other\r\nActive=TRUE\r\n" : "") +
+                       kDefaultAreas;
+            case kAddOns:
+                return "[Package.0]\r\nPATH=" + pkg + "\r\nTITLE=" + title + "\r\nACTIVE=false\r\n" +
+                       (twice ? "[Package.0]\r\nPATH=C:\\Other\r\nACTIVE=true\r\n" : "");
+            case kXml:
+                return "<SimBase.Document Type=\"AddOnXml\" version=\"4,0\">\r\n<AddOn.Name>" + title +
+                       "</AddOn.Name>\r\n<AddOn.Component>\r\n<Category>Scenery</Category>\r\n<Path>" + me +
+                       "</Path>\r\n" + (twice ? "<Path>C:\\Other</Path>\r\n" : "") +
+                       "</AddOn.Component>\r\n</SimBase.Document>\r\n";
+        }
+        return "";
+    };
+    using Bytes = std::function<std::string(const std::string&)>;
+    const Bytes asIs = [](const std::string& t) { return t; };
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
+    struct Case {
+        const char* name;
+        const char* title;  // as the file's text holds it
+        bool twice;
+        Bytes bytes;                     // the file's bytes from its text
+        bool placeGone;                  // the shell folder of the file's place missing
+        Expect expect[3];                // by kind; SwitchedOff: the title as shown
+    };
+    const Expect off{kOff, "Zorvanta", true}, silent{kSilent, ""};
+    // clang-format off
+    const Case cases[] = {
+        {"as written", "Zorvanta", false, asIs, false, {{kOff, "Zorvanta"}, off, off}},
+        {"its section given twice", "Zorvanta", true, asIs, false, {silent, silent, silent}},
+        // Without a mark scenery.cfg and add-ons.cfg are the code page's text, add-on.xml UTF-8.
+        {"letters outside ASCII, no mark", "Zorvanta S\xFC" "d", false, asIs, {},
+         {{kOff, "Zorvanta S\xC3\xBC" "d"}, {kOff, "Zorvanta S\xC3\xBC" "d", true}, {kOff, pkg, true}}},
+        {"UTF-8 letters, no mark", "Zorvanta S\xC3\xBC" "d", false, asIs, {},
+         {{kOff, "Zorvanta S\xC3\x83\xC2\xBC" "d"}, {kOff, "Zorvanta S\xC3\x83\xC2\xBC" "d", true}, {kOff, "Zorvanta S\xC3\xBC" "d", true}}},
+        {"NUL damage", "Zorvanta", false, [](const std::string& t) { return t + std::string(16, '\0'); }, false, {silent, silent, silent}},
+        {"a NUL inside", "Zorvanta", false, [](const std::string& t) { return t.substr(0, 10) + '\0' + t.substr(10); }, false, {silent, silent, silent}},
+        {"a UTF-8 mark before the first section", "Zorvanta", false, [](const std::string& t) { return "\xEF\xBB\xBF" + t; }, false, {{kOff, "Zorvanta"}, off, off}},
+        {"UTF-16 LE with a mark", "Zorvanta", false, [](const std::string& t) { return "\xFF\xFE" + testenv::Utf16Le(t); }, false, {{kOff, "Zorvanta"}, off, off}},
+        {"UTF-16 BE with a mark", "Zorvanta", false, [](const std::string& t) { return "\xFE\xFF" + testenv::Utf16Be(t); }, false, {{kOff, "Zorvanta"}, off, off}},
+        {"UTF-16 without a mark", "Zorvanta", false, [](const std::string& t) { return testenv::Utf16Le(t); }, false, {silent, silent, silent}},
+        {"the shell folder of its place missing", "Zorvanta", false, asIs, true, {silent, silent, silent}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (const Kind kind : {kScenery, kAddOns, kXml}) {
+            const std::string name = std::string(c.name) + ", " + kindNames[kind];
+            MemoryLibrary library;
+            const std::string file = fileOf(kind, c.title, c.twice);
+            library.Put(kP3dCfg, kind == kScenery ? c.bytes(file) : kDefaultAreas);
+            if (kind == kAddOns) {
+                library.Put(kUserAddOns, c.bytes(file));
+                library.Put(pkg + "\\add-on.xml", fileOf(kXml, "Zorvanta package", false));
+            }
+            if (kind == kXml) {
+                library.Put(kCommonAddOns, "[Package.0]\r\nPATH=" + pkg + "\r\nACTIVE=false\r\n");
+                library.Put(pkg + "\\add-on.xml", c.bytes(file));
+            }
+            // Each kind's place: the machine's data, the user's roaming data, a package of Documents.
+            if (c.placeGone) {
+                const KnownFolder place[] = {KnownFolder::CommonAppData, KnownFolder::RoamingAppData, KnownFolder::Documents};
+                library.known.erase(place[kind]);
+            }
+            std::vector<std::string> log;
+            testenv::FakeRegistries registries(log);
+            Expect expect = c.expect[kind];
+            ExpectFinding(CheckLibrary(Context(me + "\\", "PREPAR3D V4.x"), library, registries), expect, name);
+        }
+    }
+}
+
+// add-on.xml as people write it by hand, each form with the verdict the pilot is told.
+TEST(LibraryPackages, UntidyAddOnXmlVerdicts) {
+    const std::string me = "C:\\P3D Add-ons\\Zorvanta & Co";
+    const std::string pkg = "C:\\P3D Add-ons\\ZorvantaPackage";
+    const auto doc = [](const std::string& inside) { return "<SimBase.Document>\r\n" + inside + "</SimBase.Document>\r\n"; };
+    struct Case {
+        const char* name;
+        std::string xml;
+        Expect expect;
+    };
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
+    const std::string looked = std::string(kP3dCfg) + "|" + kCommonAddOns + "+1";
+    // clang-format off
+    const Case cases[] = {
+        {"texts on lines of their own", doc("<AddOn.Name>\r\n  Zorvanta\r\n</AddOn.Name>\r\n<AddOn.Component>\r\n<Category>\r\n Scenery\r\n</Category>\r\n<Path>\r\n  C:\\P3D Add-ons\\Zorvanta &amp; Co\r\n</Path>\r\n</AddOn.Component>\r\n"), {kOff, "Zorvanta", true}},
+        {"Category in capitals", doc("<AddOn.Name>Zorvanta</AddOn.Name><AddOn.Component><Category>SCENERY</Category><Path>C:\\P3D Add-ons\\Zorvanta &amp; Co</Path></AddOn.Component>"), {kOff, "Zorvanta", true}},
+        {"entities in the name", doc("<AddOn.Name>Zorvanta &amp; Co &quot;Antarctica&quot;</AddOn.Name><AddOn.Component><Category>Scenery</Category><Path>C:\\P3D Add-ons\\Zorvanta &amp; Co</Path></AddOn.Component>"), {kOff, "Zorvanta & Co \"Antarctica\"", true}},
+        {"a bare ampersand in the path", doc("<AddOn.Name>Zorvanta</AddOn.Name><AddOn.Component><Category>Scenery</Category><Path>C:\\P3D Add-ons\\Zorvanta & Co</Path></AddOn.Component>"), {kSilent, ""}},
+        {"the path left open", doc("<AddOn.Name>Zorvanta</AddOn.Name><AddOn.Component><Category>Scenery</Category><Path>C:\\P3D Add-ons\\Zorvanta &amp; Co</AddOn.Component>"), {kSilent, ""}},
+        {"the document left open", "<SimBase.Document><AddOn.Name>Zorvanta</AddOn.Name><AddOn.Component><Category>Scenery</Category><Path>C:\\P3D Add-ons\\Zorvanta &amp; Co</Path></AddOn.Component>", {kSilent, ""}},
+        {"attributes on the component", doc("<AddOn.Component Type=\"Scenery\"><Category>Scenery</Category><Path>C:\\P3D Add-ons\\Zorvanta &amp; Co</Path></AddOn.Component>"), {kSilent, ""}},
+        {"attributes on another package's path", doc("<AddOn.Component><Category>Scenery</Category><Path Type=\"x\">C:\\Other</Path></AddOn.Component>"), {kSilent, ""}},
+        {"another folder, untidy", doc("<AddOn.Component>\r\n<Category>\r\nscenery\r\n</Category>\r\n<Path>\r\nC:\\Other\r\n</Path>\r\n</AddOn.Component>"), {LibraryVerdict::Missing, looked}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        MemoryLibrary library;
+        library.Put(kP3dCfg, kDefaultAreas);
+        library.Put(kCommonAddOns, "[Package.0]\r\nPATH=" + pkg + "\r\nACTIVE=false\r\n");
+        library.Put(pkg + "\\add-on.xml", c.xml);
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        ExpectFinding(CheckLibrary(Context(me + "\\", "PREPAR3D V4.x"), library, registries), c.expect, c.name);
+    }
+}
+
 // One line after the scenery lines, saying where in the simulator to act; that the choices are
 // applied only where every file is as chosen; none where the scenery lines already say the
 // files are not there.
