@@ -160,6 +160,41 @@ TEST(LibraryPaths, ComparedAsTheFileSystemDoes) {
         {"C:\\Sim\\\xC3\x9C" "ber\\", "C:\\Sim\\\xC3\xBC" "bel", {}, PathMatch::Different},
         {"C:\\Sim\\\xF0\x9F\x98\x80\\", "c:\\SIM\\\xF0\x9F\x98\x80", {}, PathMatch::Same},
         {longFolder.c_str(), longEntry.c_str(), {}, PathMatch::Same},
+        // Device paths: "\\.\" as "\\?\", and neither without a folder after it.
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\.\\C:\\FSX\\Addon Scenery\\Zorvanta", {}, PathMatch::Same},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\.\\C:\\FSX\\Addon Scenery\\Other", {}, PathMatch::Different},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\.\\UNC\\server\\share\\zorvanta", {}, PathMatch::Same},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\.\\", {}, PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\?\\", {}, PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\?\\C:", {}, PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\.\\PhysicalDrive0", {}, PathMatch::Unsure},
+        // A bare drive and ".": the current folder of a drive, or the base itself.
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "C:", {}, PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "C:", "C:\\FSX", PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "Addon Scenery\\Zorvanta", "C:", PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", ".", {}, PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", ".", "C:\\FSX\\Addon Scenery\\Zorvanta", PathMatch::Same},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", ".", "C:\\FSX", PathMatch::Different},
+        {"C:\\", "C:\\.", {}, PathMatch::Same},
+        {"C:\\", "C:\\FSX\\..", {}, PathMatch::Same},
+        // A UNC path stays at its share, as a drive path at its drive; the share alone is a folder.
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server\\share\\..\\Zorvanta", {}, PathMatch::Same},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server\\share\\..\\..\\Other\\Zorvanta", {}, PathMatch::Different},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server\\..\\share\\Zorvanta", {}, PathMatch::Unsure},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server\\.\\share\\Zorvanta", {}, PathMatch::Unsure},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server\\share", {}, PathMatch::Different},
+        {"\\\\Server\\Share\\", "\\\\server\\SHARE\\", {}, PathMatch::Same},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server", {}, PathMatch::Unsure},
+        {"\\\\Server\\Share\\Zorvanta\\", "Zorvanta", "\\\\server\\share", PathMatch::Same},
+        // Letters outside ASCII in names of another length, in bytes or in UTF-16 units.
+        {"C:\\Sim\\\xC3\x9C" "ber\\", "C:\\Sim\\\xC3\x9C\xC3\x9C" "ber", {}, PathMatch::Different},
+        {"C:\\Sim\\\xC3\xBC\\", "C:\\Sim\\\xF0\x9F\x98\x80", {}, PathMatch::Different},
+        {"C:\\Sim\\\xC3\xBC\\", "C:\\Sim\\\xE2\x82\xAC", {}, PathMatch::Unsure},
+        {"C:\\Sim\\\xC3\xBC" "x\\", "C:\\Sim\\\xC3\xBC", {}, PathMatch::Different},
+        // A byte 0x80 is no UTF-8: never the same as another byte that is none either.
+        {"C:\\Sim\\\x80\\", "C:\\Sim\\\x81", {}, PathMatch::Unsure},
+        {"C:\\Sim\\\x80\\", "C:\\Sim\\\xEF\xBF\xBD", {}, PathMatch::Unsure},
+        {"C:\\Sim\\Zorvanta\\", "C:\\Sim\\\x80", {}, PathMatch::Different},
     };
     // clang-format on
     for (const Case& c : cases)
