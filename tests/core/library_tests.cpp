@@ -580,6 +580,37 @@ TEST(LibraryPackages, UntidyAddOnXmlVerdicts) {
     }
 }
 
+// A library file whose read fails after its open comes without a named cause: the check says
+// nothing, in every place it reads, and never that the file was looked in.
+TEST(LibraryAreas, AReadFailingWithoutACauseSilences) {
+    const std::string pkg = "C:\\P3D Add-ons\\ZorvantaPackage";
+    const std::string pkgXml = pkg + "\\add-on.xml";
+    struct Case {
+        std::string failing;
+        std::string why;
+    };
+    const Case cases[] = {
+        {kP3dCfg, std::string(kP3dCfg) + ": unreadable"},
+        {kCommonAddOns, std::string(kCommonAddOns) + ": unreadable"},
+        {kUserAddOns, std::string(kUserAddOns) + ": unreadable"},
+        {pkgXml, pkgXml + ": unreadable"},
+    };
+    for (const Case& c : cases) {
+        MemoryLibrary library;
+        library.Put(kP3dCfg, kDefaultAreas);
+        library.Put(kCommonAddOns, "[Package.0]\r\nPATH=" + pkg + "\r\nACTIVE=false\r\n");
+        library.Put(kUserAddOns, "[Package.1]\r\nPATH=C:\\Other\r\nACTIVE=true\r\n");
+        library.Put(pkgXml, "<SimBase.Document><AddOn.Component><Category>Scenery</Category><Path>C:\\Elsewhere</Path>"
+                            "</AddOn.Component></SimBase.Document>");
+        library.files[c.failing] = {LoadStatus::Failed, "", FileStatus::Ok};
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        const LibraryFinding finding = CheckLibrary(Context("C:\\P3D Add-ons\\Zorvanta\\", "PREPAR3D V4.x"), library, registries);
+        EXPECT_EQ(finding.verdict, LibraryVerdict::Silent) << c.failing;
+        EXPECT_EQ(finding.why, c.why);
+    }
+}
+
 // One line after the scenery lines, saying where in the simulator to act; that the choices are
 // applied only where every file is as chosen; none where the scenery lines already say the
 // files are not there.
