@@ -2,6 +2,7 @@
 // scenery.cfg, add-ons.cfg and add-on.xml, and the advice the report gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -608,6 +609,75 @@ TEST(LibraryAreas, AReadFailingWithoutACauseSilences) {
         const LibraryFinding finding = CheckLibrary(Context("C:\\P3D Add-ons\\Zorvanta\\", "PREPAR3D V4.x"), library, registries);
         EXPECT_EQ(finding.verdict, LibraryVerdict::Silent) << c.failing;
         EXPECT_EQ(finding.why, c.why);
+    }
+}
+
+// The edition table row by row, as each fact reaches the pilot: the settings key start-up opens,
+// the LOD group and the FSX.cfg the apply writes, the library files and packages folder the
+// check reads, and which simulator's process the running-simulator question asks about.
+TEST(LibraryEditions, EveryEditionEveryFact) {
+    struct Case {
+        const char* text;  // config.ini's Version
+        std::string productKey;
+        bool lodOffered;
+        std::string fsxCfg;              // empty: none written
+        std::string reads;               // the library check's reads, joined by '|'; empty: none
+        bool asksFsx, asksPrepar3d;      // the question asked while fsx.exe, or Prepar3D.exe, runs
+        std::string question;            // its first words while both run
+    };
+    const std::string data = "C:\\ProgramData\\", docs = "C:\\Users\\Pilot\\Documents\\";
+    const std::string roaming = "C:\\Users\\Pilot\\AppData\\Roaming\\";
+    const auto packages = [&](const std::string& folder, const std::string& documents) {
+        return data + folder + "\\scenery.cfg|" + data + folder + "\\add-ons.cfg|" + roaming + folder +
+               "\\add-ons.cfg|C:\\Other\\add-on.xml|C:\\Other 2\\add-on.xml|list " + docs + documents;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"FSX", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\", true, "C:\\AppData\\Microsoft\\FSX\\FSX.cfg",
+         data + "Microsoft\\FSX\\scenery.cfg", true, false, "FSX is running (fsx.exe)."},
+        {"FSX STEAM Edition", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX STEAM Edition\\", false, "",
+         data + "Microsoft\\FSX-SE\\scenery.cfg", true, false, "FSX is running (fsx.exe)."},
+        {"PREPAR3D V2.x", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - PREPAR3D V2.x\\", false, "",
+         data + "Lockheed Martin\\Prepar3D v2\\scenery.cfg", false, true, "Prepar3D is running (Prepar3D.exe)."},
+        {"PREPAR3D V3.x", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - PREPAR3D V3.x\\", false, "",
+         packages("Lockheed Martin\\Prepar3D v3", "Prepar3D v3 Files\\add-ons"), false, true, "Prepar3D is running (Prepar3D.exe)."},
+        {"PREPAR3D V4.x", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - PREPAR3D V4.x\\", false, "",
+         packages("Lockheed Martin\\Prepar3D v4", "Prepar3D v4 Add-ons"), false, true, "Prepar3D is running (Prepar3D.exe)."},
+        {"PREPAR3D V5.x", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - PREPAR3D V5.x\\", true, "", "", true, true, "FSX is running (fsx.exe)."},
+        {"false", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - false\\", true, "", "", true, true, "FSX is running (fsx.exe)."},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        registries.values = {{"HKCU\\Volatile Environment:APPDATA", "C:\\AppData"}};
+        registries.keys.insert(c.productKey);
+        testenv::FakeProfile profile(log, c.text);
+        testenv::RecordingMessages messages;
+        testenv::RecordingWindow window;
+        const InstallContext ctx = RunShowStep("C:\\Z\\ZorvantaConfig.exe", profile, registries, messages, window);
+        EXPECT_NE(std::find(log.begin(), log.end(), "open " + c.productKey), log.end()) << c.text;
+        EXPECT_EQ(ctx.terrainRadiusOffered, c.lodOffered) << c.text;
+        EXPECT_EQ(window.lodGroupHidden, !c.lodOffered) << c.text;
+        EXPECT_EQ(ctx.terrainRadiusWritten, !c.fsxCfg.empty()) << c.text;
+        EXPECT_EQ(ctx.simConfigPath, c.fsxCfg) << c.text;
+
+        // Every library file there, none naming the add-on: each place the edition reads is read.
+        MemoryLibrary library;
+        for (const char* folder : {"Microsoft\\FSX", "Microsoft\\FSX-SE", "Lockheed Martin\\Prepar3D v2",
+                                   "Lockheed Martin\\Prepar3D v3", "Lockheed Martin\\Prepar3D v4"}) {
+            library.Put(data + folder + "\\scenery.cfg", kDefaultAreas);
+            library.Put(data + folder + "\\add-ons.cfg", "[Package.0]\r\nPATH=C:\\Other\r\nACTIVE=true\r\n");
+            library.Put(roaming + folder + "\\add-ons.cfg", "[Package.1]\r\nPATH=C:\\Other 2\r\nACTIVE=true\r\n");
+        }
+        CheckLibrary(ctx, library, registries);
+        EXPECT_EQ(Joined(library.reads), c.reads) << c.text;
+
+        EXPECT_EQ(RunningSimulatorQuestion(ctx, {"fsx.exe"}).has_value(), c.asksFsx) << c.text;
+        EXPECT_EQ(RunningSimulatorQuestion(ctx, {"Prepar3D.exe"}).has_value(), c.asksPrepar3d) << c.text;
+        const auto both = RunningSimulatorQuestion(ctx, {"Prepar3D.exe", "fsx.exe"});
+        ASSERT_TRUE(both) << c.text;
+        EXPECT_EQ(both->substr(0, c.question.size()), c.question) << c.text;
     }
 }
 
