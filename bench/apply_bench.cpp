@@ -11,7 +11,7 @@
 
 #include "bench_support.h"
 #include "core/apply.h"
-#include "core/install_context.h"
+#include "core/show_step.h"
 #include "platform/file_system.h"
 #include "platform/handles.h"
 #include "platform/library_files.h"

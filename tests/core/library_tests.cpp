@@ -19,6 +19,7 @@
 #include "core/library/folder_compare.h"
 #include "core/plan.h"
 #include "core/report.h"
+#include "core/show_step.h"
 
 using namespace zorvanta;
 
