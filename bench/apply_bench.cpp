@@ -11,6 +11,7 @@
 
 #include "bench_support.h"
 #include "core/apply.h"
+#include "core/library/check.h"
 #include "core/show_step.h"
 #include "platform/file_system.h"
 #include "platform/handles.h"
@@ -162,5 +163,40 @@ int main(int argc, char** argv) {
     bench::AppendFigure(argv[2], "apply", "ms", programMs, bareMs);
     std::printf("apply: %zu + %zu renames; program %.2f ms, bare %.2f ms\n", toA.size(), toB.size(),
                 bench::Median(programMs), bench::Median(bareMs));
+
+    // The library check alone on the same 1,001 areas, with the simulator's folder known, so that
+    // each relative Local names a folder of its own, and each of them there: with the add-on's
+    // area the texts decide; without it every area's folder is asked of the file system.
+    const std::string sim = "C:\\zvbench\\sim";
+    CreateDirectoryA(sim.c_str(), nullptr);
+    CreateDirectoryA((sim + "\\Addon Scenery").c_str(), nullptr);
+    for (int n = 1; n <= 1000; ++n) CreateDirectoryA((sim + "\\Addon Scenery\\A" + std::to_string(n)).c_str(), nullptr);
+    {
+        zorvanta::win32::OwnedKey root;
+        const char* rootKey = "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, rootKey, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr,
+                            root.put(), nullptr) != ERROR_SUCCESS ||
+            RegSetValueExA(root.get(), "SetupPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(sim.c_str()),
+                           static_cast<DWORD>(sim.size() + 1)) != ERROR_SUCCESS)
+            bench::Fail("cannot write the simulator's folder key");
+    }
+    const std::string withoutAddOn = library.substr(0, library.find("[Area.1001]"));
+    const auto check = [&](const std::string& text, zorvanta::LibraryVerdict expected) {
+        testenv::WriteBytes("C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg", text);
+        const double t0 = bench::NowMs();
+        const zorvanta::LibraryFinding finding =
+            zorvanta::CheckLibrary(program.context, program.library, program.registries);
+        const double ms = bench::NowMs() - t0;
+        if (finding.verdict != expected) bench::Fail("library check: " + finding.why);
+        return ms;
+    };
+    std::vector<double> absentMs, presentMs;
+    for (int i = 0; i < runs; ++i) {
+        absentMs.push_back(check(withoutAddOn, zorvanta::LibraryVerdict::Missing));
+        presentMs.push_back(check(library, zorvanta::LibraryVerdict::Active));
+    }
+    bench::AppendFigure(argv[2], "library_check", "ms", absentMs, presentMs);
+    std::printf("library check, 1,001 areas: the add-on's area absent %.2f ms, present %.2f ms\n",
+                bench::Median(absentMs), bench::Median(presentMs));
     return 0;
 }

@@ -24,6 +24,7 @@ inline constexpr SimulatorProgram kSimulatorPrograms[] = {
 // paths are resolved.
 struct SimulatorRootKey {
     RootKey root;
+    RegistryView view;  // the view of the simulator's own program, whose installer wrote the key
     const char* path;   // from the root, with a leading backslash
     const char* value;  // a text value holding the folder
 };
@@ -42,8 +43,8 @@ struct Edition {
     // Documents.
     const char* dataFolder;
     const char* packagesFolder;
-    // Where the simulator's folder is read, in that order; none: relative paths are matched by
-    // their last names.
+    // Where the simulator's folder is read, in that order (the machine's key first, then the
+    // user's); where none holds an absolute path, relative paths are matched by their last names.
     std::span<const SimulatorRootKey> rootKeys;
 };
 

@@ -13,6 +13,10 @@ namespace zorvanta {
 
 enum class RootKey { CurrentUser, LocalMachine };
 
+// Which program's registry a key is read in on 64-bit Windows: HKLM\SOFTWARE of a 32-bit program
+// is another key than a 64-bit program's (HKCU\Software is the same for both).
+enum class RegistryView { Bits32, Bits64 };
+
 // Only what an occasion needs: start-up reads, an apply queries and sets values.
 enum class KeyAccess { Read, ReadWrite };
 
@@ -23,12 +27,15 @@ struct KeyOpen {
     explicit operator bool() const { return status == KeyOpenStatus::Opened; }
 };
 
-// A registry object: a root key, one access mode, the 32-bit view, at most one open key.
+// A registry object: a root key, one access mode, a view (the 32-bit one at first), at most
+// one open key.
 class Registry {
 public:
     virtual ~Registry() = default;
     // Switching the root closes the open key.
     virtual void SetRoot(RootKey root) = 0;
+    // Keys are opened in this view from now on; switching it closes the open key.
+    virtual void SetView(RegistryView view) = 0;
     // Never creates. A leading backslash starts at the root, otherwise at the open key
     // (or the root when none is open). A failed open changes nothing.
     virtual KeyOpen OpenKey(const std::string& path) = 0;
@@ -43,7 +50,7 @@ public:
 class RegistryFactory {
 public:
     virtual ~RegistryFactory() = default;
-    // Root HKEY_CURRENT_USER, no key open; keys are opened with the given access.
+    // Root HKEY_CURRENT_USER, the 32-bit view, no key open; keys are opened with the given access.
     virtual std::unique_ptr<Registry> Create(KeyAccess access) = 0;
 };
 
@@ -168,6 +175,21 @@ public:
 // Folders of the signed-in user and of the machine, as the shell names them.
 enum class KnownFolder { CommonAppData, RoamingAppData, Documents };
 
+// What a path names, as the file system tells one file or folder from another whatever the
+// path's spelling (links, junctions, other drive letters, short names).
+enum class FileIdStatus {
+    Found,     // volume and file hold the file system's answer (zero: it gives none)
+    Missing,   // nothing of that name, or its folder missing
+    NotReady,  // the drive holds no medium or is not ready
+    Failed,    // any other reason it could not be asked (access refused, say)
+};
+
+struct FileId {
+    FileIdStatus status = FileIdStatus::Failed;
+    std::uint32_t volume = 0;  // the volume's serial number
+    std::uint64_t file = 0;    // the file's index on its volume
+};
+
 // A look at the simulator's own files that never changes them.
 class LibraryFiles {
 public:
@@ -183,6 +205,14 @@ public:
     // 8-bit text of the system's code page for non-Unicode programs as UTF-16, as the system
     // decodes it: the text of a library file without a mark.
     virtual std::u16string FromCodePage(std::string_view bytes) = 0;
+    // True when a full path lies on a drive of this machine (a fixed disk or a RAM disk), which
+    // answers at once; only the drive's kind is asked, nothing on it. Network, removable and
+    // optical drives, and drive letters Windows does not know, are not local.
+    virtual bool OnLocalDrive(const std::string& path) = 0;
+    // The identity of the file or folder a full path names, opened for its attributes only and
+    // shared for every use. The volume's serial number only `withVolume` (else zero): asking
+    // the volume costs far more than the file's index.
+    virtual FileId IdentityOf(const std::string& path, bool withVolume) = 0;
 };
 
 }  // namespace zorvanta

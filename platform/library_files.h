@@ -24,6 +24,8 @@ public:
     std::optional<std::vector<std::string>> ListFolders(const std::string& folder) override;
     std::optional<std::string> FolderOf(KnownFolder folder) override;
     std::u16string FromCodePage(std::string_view bytes) override;
+    bool OnLocalDrive(const std::string& path) override;
+    FileId IdentityOf(const std::string& path, bool withVolume) override;
 
 private:
     std::optional<std::string> AskShell(KnownFolder folder);

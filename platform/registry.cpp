@@ -10,11 +10,12 @@
 namespace zorvanta::win32 {
 namespace {
 
-// Both builds address the registry view that the 32-bit program sees. Only the rights an
-// occasion needs: the installer's key under HKLM is read-only to a standard user.
-REGSAM AccessMask(KeyAccess access) {
+// Both builds address the view asked for, the 32-bit program's unless told otherwise (32-bit
+// Windows ignores the flags). Only the rights an occasion needs: the installer's key under HKLM
+// is read-only to a standard user.
+REGSAM AccessMask(KeyAccess access, RegistryView view) {
     const REGSAM rights = access == KeyAccess::Read ? KEY_READ : KEY_QUERY_VALUE | KEY_SET_VALUE;
-    return rights | KEY_WOW64_32KEY;
+    return rights | (view == RegistryView::Bits64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY);
 }
 
 }  // namespace
@@ -24,6 +25,11 @@ void Win32Registry::SetRoot(RootKey root) {
     root_ = root == RootKey::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
+void Win32Registry::SetView(RegistryView view) {
+    open_.reset();
+    view_ = view;
+}
+
 KeyOpen Win32Registry::OpenKey(const std::string& path) {
     std::string sub = path;
     const bool fromRoot = !sub.empty() && sub.front() == '\\';
@@ -31,7 +37,7 @@ KeyOpen Win32Registry::OpenKey(const std::string& path) {
     if (!sub.empty() && sub.back() == '\\') sub.pop_back();  // a closing backslash names no key
     const HKEY base = (fromRoot || !open_) ? root_ : open_.get();
     OwnedKey key;
-    const LONG error = RegOpenKeyExW(base, Wide(sub).c_str(), 0, AccessMask(access_), key.put());
+    const LONG error = RegOpenKeyExW(base, Wide(sub).c_str(), 0, AccessMask(access_, view_), key.put());
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {KeyOpenStatus::Missing};
     if (error == ERROR_ACCESS_DENIED) return {KeyOpenStatus::Denied};
     if (error != ERROR_SUCCESS) return {KeyOpenStatus::Failed};

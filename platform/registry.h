@@ -17,6 +17,7 @@ public:
     Win32Registry& operator=(const Win32Registry&) = delete;
 
     void SetRoot(RootKey root) override;
+    void SetView(RegistryView view) override;
     KeyOpen OpenKey(const std::string& path) override;
     bool HasValue(const std::string& name) override;
     std::string ReadString(const std::string& name) override;
@@ -24,6 +25,7 @@ public:
 
 private:
     KeyAccess access_;
+    RegistryView view_ = RegistryView::Bits32;
     HKEY root_ = HKEY_CURRENT_USER;
     OwnedKey open_;
 };

@@ -16,6 +16,16 @@
 namespace zorvanta {
 namespace {
 
+// An entry whose text names another folder, which may still be the add-on's by another path.
+struct Other {
+    std::string folder;  // the full path it names
+    std::optional<std::string> state;
+    std::string title;
+    bool package = false;
+    bool doubtful = false;
+    std::string where;
+};
+
 // What the places read so far say about the add-on's folder.
 struct Tally {
     bool active = false;
@@ -23,6 +33,10 @@ struct Tally {
     std::string unsure;                               // the first reason to say nothing
     std::vector<std::string> looked;                  // library files
     std::size_t packagesRead = 0;                     // add-on.xml files
+    std::vector<Other> others;  // asked of the file system only where the verdict hangs on them
+    // A relative path taken for the folder by its last names alone, which the simulator's folder,
+    // had it been known, could contradict.
+    bool tailMatched = false;
 
     void Unsure(const std::string& why) {
         if (unsure.empty()) unsure = why;
@@ -83,11 +97,22 @@ void ScanSceneryCfg(const LibraryText& text, const std::string& path, const std:
     if (!areas) return tally.Unsure(path + ": no areas");
     for (const SceneryArea& area : *areas) {
         PathMatch match = Match(folder, text, area.local, root);
-        // Most areas are other scenery: no title or place text is built for them.
-        if (match == PathMatch::Different) continue;
+        if (!root && match != PathMatch::Different && !IsAbsolutePath(area.local)) tally.tailMatched = true;
+        std::optional<std::string> other;
+        if (match == PathMatch::Different) {
+            other = FolderNamed(area.local, root ? std::optional<std::string_view>(*root) : std::nullopt);
+            if (!other) continue;  // its last names differ: no folder to ask about
+        }
         if (match == PathMatch::Same && area.doubtful) match = PathMatch::Unsure;
         const std::string_view title = area.title && !area.title->empty() ? *area.title : area.local;
-        tally.Found(match, area.active, std::string(title), false, path + " [" + std::string(area.section) + "]");
+        std::string where = path + " [" + std::string(area.section) + "]";
+        if (other) {
+            tally.others.push_back({std::move(*other),
+                                    area.active ? std::optional<std::string>(*area.active) : std::nullopt,
+                                    std::string(title), false, area.doubtful, std::move(where)});
+            continue;
+        }
+        tally.Found(match, area.active, std::string(title), false, where);
     }
 }
 
@@ -101,12 +126,18 @@ void ScanPackage(LibraryFiles& files, const std::string& packageFolder, const st
     ++tally.packagesRead;
     const std::optional<AddOnPackage> package = ParseAddOnXml(read.text.utf8);
     if (!package) return tally.Unsure(xmlPath + ": not read");
+    // A name whose letters cannot be told for sure would show garbled: the package's folder instead.
+    const bool nameSure = !read.text.unsureLetters || IsAscii(package->name);
+    const std::string title = !listedTitle.empty() ? listedTitle : nameSure ? package->name : packageFolder;
     for (const std::string& path : package->sceneryPaths) {
         const PathMatch match = Match(folder, read.text, path, packageFolder);
-        if (match != PathMatch::Different && !state) return tally.Unsure(xmlPath + ": discovered, not listed");
-        // A name whose letters cannot be told for sure would show garbled: the package's folder instead.
-        const bool nameSure = !read.text.unsureLetters || IsAscii(package->name);
-        const std::string title = !listedTitle.empty() ? listedTitle : nameSure ? package->name : packageFolder;
+        if (match == PathMatch::Different) {
+            if (auto other = FolderNamed(path, packageFolder))
+                tally.others.push_back({std::move(*other), state ? std::optional<std::string>(*state) : std::nullopt,
+                                        title, true, false, xmlPath});
+            continue;
+        }
+        if (!state) return tally.Unsure(xmlPath + ": discovered, not listed");
         tally.Found(match, state, title, true, xmlPath);
     }
 }
@@ -168,7 +199,8 @@ void ScanPackages(LibraryFiles& files, const Edition& library, const std::string
 
 // The simulator's folder from the first of the edition's keys that names one. As another account
 // the keys under HKCU are not that account's to read: `userKeySkipped` says one was passed over
-// before the folder was found (or none was), so that the folder may be another than the pilot's.
+// before the folder was found (or none was), so that a relative path matched by its last names may
+// name another folder than the pilot's simulator would.
 std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory& registries, RunAs runAs,
                                          bool& userKeySkipped) {
     userKeySkipped = false;
@@ -180,6 +212,7 @@ std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory
             continue;
         }
         reg->SetRoot(key.root);
+        reg->SetView(key.view);
         if (!reg->OpenKey(key.path) || !reg->HasValue(key.value)) continue;
         try {
             const std::string root = reg->ReadString(key.value);
@@ -188,6 +221,21 @@ std::optional<std::string> SimulatorRoot(const Edition& edition, RegistryFactory
         }
     }
     return std::nullopt;
+}
+
+// Where the texts leave the folder missing or switched off, an entry naming another folder may
+// still name it by another path. Entries that could not change the verdict are not asked.
+void AskFileSystem(LibraryFiles& files, const std::string& folder, Tally& tally) {
+    FolderIdentity identity(files, folder);
+    for (const Other& other : tally.others) {
+        if (tally.active || !tally.unsure.empty()) return;
+        if (tally.off && other.state && EqualsNoCase(*other.state, std::string_view("FALSE"))) continue;
+        std::string why;
+        PathMatch match = identity.Match(other.folder, why);
+        if (match == PathMatch::Unsure) return tally.Unsure(other.where + ": " + other.folder + " " + why);
+        if (match == PathMatch::Same && other.doubtful) match = PathMatch::Unsure;
+        tally.Found(match, other.state, other.title, other.package, other.where);
+    }
 }
 
 LibraryFinding Silent(const std::string& why) {
@@ -218,12 +266,13 @@ LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, Regi
     }
     if (library->packagesFolder && !tally.active)
         ScanPackages(files, *library, *commonData, ctx.installFolder, runAs, tally);
+    if (!tally.active && tally.unsure.empty()) AskFileSystem(files, ctx.installFolder, tally);
 
     LibraryFinding finding;
     if (tally.active)
         finding.verdict = LibraryVerdict::Active;
     // Whether the pilot's own files or HKCU would say otherwise only they could tell.
-    else if (runAs == RunAs::OtherAccount && (library->packagesFolder || userKeySkipped))
+    else if (runAs == RunAs::OtherAccount && (library->packagesFolder || (userKeySkipped && tally.tailMatched)))
         return Silent("another account: the signed-in user's own library files are not read");
     else if (!tally.unsure.empty())
         return Silent(tally.unsure);

@@ -1,6 +1,7 @@
 #include "core/library/folder_compare.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text_util.h"
@@ -127,16 +128,64 @@ PathMatch MatchSplit(const SplitPath& a, const SplitPath& b) {
     return MatchTail(a.names, b.names);
 }
 
+// Rooted on the current drive ("\name"), drive-relative ("C:name"), or nothing at all.
+bool NamesNoFolderOfItsOwn(std::string_view entry) {
+    return entry.empty() || IsSeparator(entry.front()) || (entry.size() >= 2 && entry[1] == ':');
+}
+
 }  // namespace
 
 bool IsAbsolutePath(std::string_view path) { return SplitAbsolute(path).has_value(); }
+
+std::optional<std::string> FolderNamed(std::string_view entry, std::optional<std::string_view> base) {
+    if (IsAbsolutePath(entry)) return std::string(entry);
+    if (NamesNoFolderOfItsOwn(entry) || !base || !IsAbsolutePath(*base)) return std::nullopt;
+    return std::string(*base) + (IsSeparator(base->back()) ? "" : "\\") + std::string(entry);
+}
+
+bool FolderIdentity::OnLocalDrive(const std::string& named) {
+    const std::optional<SplitPath> split = SplitAbsolute(named);
+    if (!split) return false;
+    const auto known = localDrives_.find(split->root);
+    if (known != localDrives_.end()) return known->second;
+    return localDrives_[split->root] = files_.OnLocalDrive(named);
+}
+
+PathMatch FolderIdentity::Match(const std::string& named, std::string& why) {
+    // A network drive that is gone costs seconds, an empty optical drive spins up.
+    if (!OnLocalDrive(named)) {
+        why = "on a drive that is not local";
+        return PathMatch::Unsure;
+    }
+    const auto unsure = [&](const FileId& id, const char* zero) {
+        if (id.status == FileIdStatus::Found) {
+            why = zero;
+        } else {
+            why = id.status == FileIdStatus::NotReady ? "on a drive that is not ready" : "cannot be asked what it is";
+        }
+        return PathMatch::Unsure;
+    };
+    const FileId id = files_.IdentityOf(named, false);
+    if (id.status == FileIdStatus::Missing) return PathMatch::Different;
+    // Some file systems give no index (zero): two such folders would look alike.
+    if (id.status != FileIdStatus::Found || id.file == 0) return unsure(id, "no identity the file system tells");
+    if (!own_) own_ = files_.IdentityOf(folder_, true);
+    if (own_->status != FileIdStatus::Found || own_->volume == 0 || own_->file == 0) {
+        why = "the add-on's folder has no identity the file system tells";
+        return PathMatch::Unsure;
+    }
+    if (id.file != own_->file) return PathMatch::Different;
+    // The same index: only the volume can tell, and a volume is asked only here.
+    const FileId full = files_.IdentityOf(named, true);
+    if (full.status != FileIdStatus::Found || full.volume == 0) return unsure(full, "no identity the file system tells");
+    return full.volume == own_->volume && full.file == own_->file ? PathMatch::Same : PathMatch::Different;
+}
 
 PathMatch MatchFolder(std::string_view folder, std::string_view entry, std::optional<std::string_view> base) {
     const std::optional<SplitPath> target = SplitAbsolute(folder);
     if (!target) return PathMatch::Unsure;
     if (const std::optional<SplitPath> absolute = SplitAbsolute(entry)) return MatchSplit(*target, *absolute);
-    // Rooted on the current drive ("\name"), drive-relative ("C:name"), or nothing at all.
-    if (entry.empty() || IsSeparator(entry.front()) || (entry.size() >= 2 && entry[1] == ':')) return PathMatch::Unsure;
+    if (NamesNoFolderOfItsOwn(entry)) return PathMatch::Unsure;
     if (base) {
         std::optional<SplitPath> resolved = SplitAbsolute(*base);
         if (!resolved) return PathMatch::Unsure;

@@ -1,7 +1,12 @@
 #pragma once
 // How a library file's path is compared with the add-on's folder.
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+
+#include "core/platform.h"
 
 namespace zorvanta {
 
@@ -20,5 +25,30 @@ PathMatch MatchFolder(std::string_view folder, std::string_view entry, std::opti
 
 // True for an absolute path: a drive letter with its backslash, a UNC or a "\\?\" path.
 bool IsAbsolutePath(std::string_view path);
+
+// The full path of the folder `entry` names, as MatchFolder reads it: `entry` itself when
+// absolute, joined to `base` when relative and a base is known; nothing where MatchFolder
+// compares last names or is Unsure of the form.
+std::optional<std::string> FolderNamed(std::string_view entry, std::optional<std::string_view> base = {});
+
+// Whether a folder that a text names differently is the add-on's folder all the same (a link, a
+// junction, another drive letter, a short name): the file system's own identity of both, the
+// add-on's asked once. Only folders on this machine's own drives are asked, which answer at
+// once; a folder that does not exist is never the add-on's.
+class FolderIdentity {
+public:
+    FolderIdentity(LibraryFiles& files, std::string folder) : files_(files), folder_(std::move(folder)) {}
+    // Same or Different; Unsure, with the reason in `why`, where the file system cannot tell at
+    // once and for sure (a drive that is not local or not ready, an identity of zero).
+    PathMatch Match(const std::string& named, std::string& why);
+
+private:
+    bool OnLocalDrive(const std::string& named);
+
+    LibraryFiles& files_;
+    std::string folder_;
+    std::optional<FileId> own_;
+    std::map<std::string, bool> localDrives_;  // by drive: asked once, it costs as much as a folder
+};
 
 }  // namespace zorvanta

@@ -142,14 +142,20 @@ public:
         : log_(log), keys_(std::move(keys)), values_(std::move(values)), failing_(std::move(failing)),
           readOnly_(std::move(readOnly)), unopenable_(std::move(unopenable)), access_(access) {}
     ~FakeRegistry() override { log_.push_back("free"); }
+    // HKLM of the 64-bit view is "HKLM64"; HKCU is one key in both views, as on Windows.
     void SetRoot(zorvanta::RootKey root) override {
-        root_ = root == zorvanta::RootKey::LocalMachine ? "HKLM" : "HKCU";
+        machine_ = root == zorvanta::RootKey::LocalMachine;
         open_.clear();
-        log_.push_back("root " + root_);
+        log_.push_back("root " + RootName());
+    }
+    void SetView(zorvanta::RegistryView view) override {
+        bits64_ = view == zorvanta::RegistryView::Bits64;
+        open_.clear();
+        log_.push_back(bits64_ ? "view 64" : "view 32");
     }
     zorvanta::KeyOpen OpenKey(const std::string& path) override {
         using zorvanta::KeyOpenStatus;
-        const std::string full = root_ + (path.front() == '\\' ? "" : "\\") + path;
+        const std::string full = RootName() + (path.front() == '\\' ? "" : "\\") + path;
         if (!keys_.count(full)) {
             log_.push_back("open " + full + " failed");
             return {KeyOpenStatus::Missing};
@@ -189,8 +195,10 @@ private:
     std::set<std::string> failing_;
     std::set<std::string> readOnly_;
     std::set<std::string> unopenable_;
+    std::string RootName() const { return !machine_ ? "HKCU" : bits64_ ? "HKLM64" : "HKLM"; }
+
     zorvanta::KeyAccess access_;
-    std::string root_ = "HKCU";
+    bool machine_ = false, bits64_ = false;
     std::string open_;
 };
 
@@ -202,7 +210,8 @@ public:
         log_.push_back(access == zorvanta::KeyAccess::Read ? "create read" : "create read-write");
         return std::make_unique<FakeRegistry>(log_, keys, values, failing, readOnly, unopenable, access);
     }
-    // keys as "<root>\<path>"; values as "<key>:<name>" -> data; names whose read or write throws
+    // keys as "<root>\<path>" (HKLM64: HKLM in the 64-bit view); values as "<key>:<name>" -> data;
+    // names whose read or write throws
     std::set<std::string> keys{"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\", "HKCU\\Volatile Environment"};
     std::map<std::string, std::string> values;
     std::set<std::string> failing;

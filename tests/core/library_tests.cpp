@@ -35,6 +35,10 @@ public:
                                              {KnownFolder::RoamingAppData, "C:\\Users\\Pilot\\AppData\\Roaming"},
                                              {KnownFolder::Documents, "C:\\Users\\Pilot\\Documents"}};
     std::vector<std::string> reads;
+    // The file system's identities by path as core asks for them; any other path is missing.
+    std::map<std::string, FileId> ids;
+    std::set<std::string> remote;  // paths on a drive that is not local
+    std::vector<std::string> asked;
 
     void Put(const std::string& path, const std::string& bytes) { files[path] = {LoadStatus::Loaded, bytes}; }
 
@@ -57,6 +61,20 @@ public:
         return it->second;
     }
     std::u16string FromCodePage(std::string_view bytes) override { return testenv::Cp1252(bytes); }
+    int driveQuestions = 0;
+    bool OnLocalDrive(const std::string& path) override {
+        ++driveQuestions;
+        return !remote.count(path);
+    }
+    // Asked with the volume: the path and " +volume".
+    FileId IdentityOf(const std::string& path, bool withVolume) override {
+        asked.push_back(withVolume ? path + " +volume" : path);
+        const auto it = ids.find(path);
+        if (it == ids.end()) return {FileIdStatus::Missing};
+        FileId id = it->second;
+        if (!withVolume) id.volume = 0;
+        return id;
+    }
 };
 
 const char kFsxCfg[] = "C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg";
@@ -928,4 +946,262 @@ TEST(LibraryCodePage, TitlesAsWrittenAndOtherFoldersNeverSilence) {
             CheckLibrary(Context(c.folder + "\\", fsx ? "FSX" : "PREPAR3D V4.x"), library, registries);
         ExpectFinding(finding, c.expect, c.name);
     }
+}
+
+// As another account the user's key is not read: a relative Local that then matches the folder
+// only by its last names may belong to another simulator folder than the pilot's, so nothing is
+// said; a verdict that no simulator folder could change stays.
+TEST(LibraryAccount, AUserKeyPassedOverSilencesOnlyALastNamesMatch) {
+    const std::string steamMachine = "HKLM\\SOFTWARE\\Dovetail Games\\FSX\\10.0";
+    const std::string steamUser = "HKCU\\Software\\Microsoft\\Microsoft Games\\Flight Simulator - Steam Edition\\10.0";
+    const std::string steamLooked = "C:\\ProgramData\\Microsoft\\FSX-SE\\scenery.cfg";
+    const std::string steamRoot = "C:\\Steam\\steamapps\\common\\FSX\\";
+    const char* boxed = "C:\\FSX\\Addon Scenery\\Zorvanta";
+    const char* why = "another account: the signed-in user's own library files are not read";
+    struct Case {
+        const char* name;
+        std::string areas;
+        bool machineKey;  // besides the user's key, both naming the Steam Edition's folder
+        Expect other, own;
+    };
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kMissing = LibraryVerdict::Missing;
+    // clang-format off
+    const Case cases[] = {
+        {"relative, by its last names", Area(3, "Z", "Addon Scenery\\Zorvanta", "FALSE"), false,
+         {LibraryVerdict::Silent, why}, {kMissing, steamLooked}},
+        {"relative, the machine's key read", Area(3, "Z", "Addon Scenery\\Zorvanta", "FALSE"), true,
+         {kMissing, steamLooked}, {kMissing, steamLooked}},
+        {"relative, other last names", "", false, {kMissing, steamLooked}, {kMissing, steamLooked}},
+        {"absolute", Area(3, "Z", boxed, "FALSE"), false, {kOff, "Z"}, {kOff, "Z"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (const RunAs runAs : {RunAs::OtherAccount, RunAs::SignedInUser}) {
+            const bool other = runAs == RunAs::OtherAccount;
+            const std::string name = std::string(c.name) + (other ? ", another account" : ", signed-in user");
+            MemoryLibrary library;
+            library.Put(steamLooked, kDefaultAreas + c.areas);
+            std::vector<std::string> log;
+            testenv::FakeRegistries registries(log);
+            registries.values[steamUser + ":AppPath"] = steamRoot;
+            registries.keys.insert(steamUser);
+            if (c.machineKey) {
+                registries.values[steamMachine + ":Install_Path"] = steamRoot;
+                registries.keys.insert(steamMachine);
+            }
+            const LibraryFinding finding =
+                CheckLibrary(Context(std::string(boxed) + "\\", "FSX STEAM Edition"), library, registries, runAs);
+            const Expect expect = other ? c.other : c.own;
+            ExpectFinding(finding, expect, name);
+            if (expect.verdict == LibraryVerdict::Silent) {
+                EXPECT_EQ(finding.why, expect.title) << name;
+            }
+        }
+    }
+}
+
+// A relative Local is resolved against the simulator's folder as the edition's keys name it: the
+// machine's key first, then the user's, each in its own registry view; where none names an
+// absolute folder, the Local's last names are compared.
+TEST(LibraryRoots, EachEditionsKeysDecideARelativeLocal) {
+    using Values = std::map<std::string, std::string>;  // "<key>:<value>" as FakeRegistries takes them
+    const std::string fsxMachine = "HKLM\\SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+    const std::string fsxUser = "HKCU\\Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+    const std::string steamMachine = "HKLM\\SOFTWARE\\Dovetail Games\\FSX\\10.0";
+    const std::string steamUser = "HKCU\\Software\\Microsoft\\Microsoft Games\\Flight Simulator - Steam Edition\\10.0";
+    const std::string v2Machine = "HKLM\\SOFTWARE\\Lockheed Martin\\Prepar3D v2";
+    const std::string v2User = "HKCU\\Software\\Lockheed Martin\\Prepar3D v2";
+    const std::string v3User = "HKCU\\Software\\Lockheed Martin\\Prepar3D v3";
+    const std::string v4Machine64 = "HKLM64\\SOFTWARE\\Lockheed Martin\\Prepar3D v4";
+    const std::string v4Machine32 = "HKLM\\SOFTWARE\\Lockheed Martin\\Prepar3D v4";
+    const std::string v4User = "HKCU\\Software\\Lockheed Martin\\Prepar3D v4";
+    struct Case {
+        const char* name;
+        const char* edition;
+        const char* folder;  // the add-on's, without its closing backslash
+        Values values;
+        Expect expect;
+    };
+    const char* boxed = "C:\\FSX\\Addon Scenery\\Zorvanta";
+    const char* p3d = "C:\\P3D\\Addon Scenery\\Zorvanta";
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kMissing = LibraryVerdict::Missing;
+    const std::string fsxLooked = kFsxCfg;
+    const std::string steamLooked = "C:\\ProgramData\\Microsoft\\FSX-SE\\scenery.cfg";
+    const std::string v2Looked = "C:\\ProgramData\\Lockheed Martin\\Prepar3D v2\\scenery.cfg";
+    const std::string v3Looked = "C:\\ProgramData\\Lockheed Martin\\Prepar3D v3\\scenery.cfg";
+    const std::string v4Looked = kP3dCfg;
+    const std::map<std::string, std::string> fileOf{{"FSX", fsxLooked},
+                                                    {"FSX STEAM Edition", steamLooked},
+                                                    {"PREPAR3D V2.x", v2Looked},
+                                                    {"PREPAR3D V3.x", v3Looked},
+                                                    {"PREPAR3D V4.x", v4Looked}};
+    // clang-format off
+    const Case cases[] = {
+        {"boxed, the machine's key", "FSX", boxed, {{fsxMachine + ":SetupPath", "C:\\FSX\\"}}, {kOff, "Z"}},
+        {"boxed, the user's key", "FSX", boxed, {{fsxUser + ":AppPath", "C:\\FSX\\"}}, {kOff, "Z"}},
+        {"boxed, the user's key names another folder", "FSX", boxed, {{fsxUser + ":AppPath", "D:\\FSX\\"}}, {kMissing, fsxLooked}},
+        {"boxed, the machine's key before the user's", "FSX", boxed, {{fsxMachine + ":SetupPath", "D:\\FSX"}, {fsxUser + ":AppPath", "C:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, a relative root is passed over", "FSX", boxed, {{fsxMachine + ":SetupPath", "FSX"}, {fsxUser + ":AppPath", "D:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, a relative root and nothing else: the last names", "FSX", boxed, {{fsxMachine + ":SetupPath", "FSX"}}, {kOff, "Z"}},
+        {"boxed, no key: the last names", "FSX", boxed, {}, {kOff, "Z"}},
+        {"boxed, the machine's value name in the user's key", "FSX", boxed, {{fsxUser + ":SetupPath", "D:\\FSX"}}, {kOff, "Z"}},
+        // The add-on in the boxed edition's folder, the Steam Edition's area in its own.
+        {"Steam, the user's key", "FSX STEAM Edition", boxed, {{steamUser + ":AppPath", "C:\\Steam\\steamapps\\common\\FSX\\"}}, {kMissing, steamLooked}},
+        {"Steam, the machine's key", "FSX STEAM Edition", boxed, {{steamMachine + ":Install_Path", "C:\\Steam\\steamapps\\common\\FSX"}}, {kMissing, steamLooked}},
+        {"Steam, its own folder", "FSX STEAM Edition", "C:\\Steam\\steamapps\\common\\FSX\\Addon Scenery\\Zorvanta", {{steamUser + ":AppPath", "C:\\Steam\\steamapps\\common\\FSX\\"}}, {kOff, "Z"}},
+        {"Steam, only the boxed edition's keys", "FSX STEAM Edition", boxed, {{fsxMachine + ":SetupPath", "D:\\FSX"}, {fsxUser + ":AppPath", "D:\\FSX"}}, {kOff, "Z"}},
+        {"v2, the machine's key", "PREPAR3D V2.x", p3d, {{v2Machine + ":SetupPath", "D:\\P3D\\"}}, {kMissing, v2Looked}},
+        {"v2, the machine's value name in the user's key", "PREPAR3D V2.x", p3d, {{v2User + ":SetupPath", "D:\\P3D\\"}}, {kOff, "Z"}},
+        {"v3, the user's key", "PREPAR3D V3.x", p3d, {{v3User + ":AppPath", "D:\\P3D\\"}}, {kMissing, v3Looked}},
+        {"v4, the machine's key in the 64-bit view", "PREPAR3D V4.x", p3d, {{v4Machine64 + ":SetupPath", "D:\\P3D\\"}}, {kMissing, v4Looked}},
+        {"v4, the machine's key in the 32-bit view only", "PREPAR3D V4.x", p3d, {{v4Machine32 + ":SetupPath", "D:\\P3D\\"}}, {kOff, "Z"}},
+        {"v4, the 64-bit view names the add-on's root", "PREPAR3D V4.x", p3d, {{v4Machine64 + ":SetupPath", "C:\\P3D"}, {v4User + ":AppPath", "D:\\P3D"}}, {kOff, "Z"}},
+        {"v4, the user's key", "PREPAR3D V4.x", p3d, {{v4User + ":AppPath", "D:\\P3D\\"}}, {kMissing, v4Looked}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::string cfg = fileOf.at(c.edition);
+        MemoryLibrary library;
+        library.Put(cfg, kDefaultAreas + Area(3, "Z", "Addon Scenery\\Zorvanta", "FALSE"));
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        registries.values = c.values;
+        for (const auto& [name, data] : c.values) registries.keys.insert(name.substr(0, name.find(':')));
+        ExpectFinding(CheckLibrary(Context(std::string(c.folder) + "\\", c.edition), library, registries), c.expect,
+                      c.name);
+    }
+}
+
+TEST(LibraryRoots, KeysAskedInOrderEachInItsView) {
+    MemoryLibrary library;
+    library.Put(kP3dCfg, kDefaultAreas + Area(3, "Z", "Addon Scenery\\Zorvanta", "FALSE"));
+    std::vector<std::string> log;
+    testenv::FakeRegistries registries(log);
+    // A value that is not text is passed over like an absent one.
+    const std::string machine = "HKLM64\\SOFTWARE\\Lockheed Martin\\Prepar3D v4";
+    registries.keys.insert(machine);
+    registries.values[machine + ":SetupPath"] = "";
+    registries.failing.insert("SetupPath");
+    const std::string user = "HKCU\\Software\\Lockheed Martin\\Prepar3D v4";
+    registries.keys.insert(user);
+    registries.values[user + ":AppPath"] = "C:\\P3D\\";
+    const LibraryFinding finding =
+        CheckLibrary(Context("C:\\P3D\\Addon Scenery\\Zorvanta\\", "PREPAR3D V4.x"), library, registries);
+    ExpectFinding(finding, {LibraryVerdict::SwitchedOff, "Z"}, "v4");
+    // clang-format off
+    const std::vector<std::string> expected{
+        "create read",
+        "root HKLM",
+        "view 64",
+        "open HKLM64\\SOFTWARE\\Lockheed Martin\\Prepar3D v4",
+        "read SetupPath",
+        "root HKCU",
+        "view 32",
+        "open HKCU\\Software\\Lockheed Martin\\Prepar3D v4",
+        "read AppPath",
+        "free",
+    };
+    // clang-format on
+    EXPECT_EQ(log, expected);
+}
+
+// Where the texts leave the add-on's folder unnamed, the file system says whether a folder that
+// another path names is the add-on's folder all the same; it is asked only where it can change
+// the verdict, only on local drives, and a folder that does not exist is never the add-on's.
+TEST(LibraryIdentity, AFolderNamedByAnotherPath) {
+    const std::string me = "C:\\FSX\\Addon Scenery\\Zorvanta";
+    const std::string mine = me + "\\";  // the add-on's folder as the check asks for it
+    const std::string link = "D:\\Linked\\Zorvanta", other = "D:\\Other";
+    const std::string mineV = mine + " +volume", linkV = link + " +volume";  // asked with the volume
+    const FileId ours{FileIdStatus::Found, 0x1234ABCD, 0x0001000000000042};
+    using Ids = std::map<std::string, FileId>;
+    using Asked = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::string areas;  // after the default ones
+        Ids ids;            // besides the add-on's own, `ours`
+        std::set<std::string> remote;
+        LibraryVerdict verdict;
+        const char* title;  // as for Expect
+        Asked asked;        // in order
+    };
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
+    const LibraryVerdict kActive = LibraryVerdict::Active, kMissing = LibraryVerdict::Missing;
+    const FileId another{FileIdStatus::Found, 0x1234ABCD, 0x0001000000000043};
+    const FileId otherVolume{FileIdStatus::Found, 0x1234ABCE, 0x0001000000000042};
+    const FileId notReady{FileIdStatus::NotReady, 0, 0}, failed{FileIdStatus::Failed, 0, 0};
+    const FileId noSerial{FileIdStatus::Found, 0, 0x0001000000000042}, noIndex{FileIdStatus::Found, 0x1234ABCD, 0};
+    // clang-format off
+    const Case cases[] = {
+        {"a link, on", Area(3, "Linked", link, "TRUE"), {{link, ours}}, {}, kActive, "", {link, mineV, linkV}},
+        {"a link, off", Area(3, "Linked", link, "FALSE"), {{link, ours}}, {}, kOff, "Linked", {link, mineV, linkV}},
+        {"another folder", Area(3, "Other", link, "TRUE"), {{link, another}}, {}, kMissing, kFsxCfg, {link, mineV}},
+        {"the same index on another volume", Area(3, "Other", link, "TRUE"), {{link, otherVolume}}, {}, kMissing, kFsxCfg, {link, mineV, linkV}},
+        {"a folder that does not exist", Area(3, "Gone", link, "TRUE"), {}, {}, kMissing, kFsxCfg, {link}},
+        {"a drive that is not local", Area(3, "Remote", "\\\\nas\\sim\\Zorvanta", "TRUE"), {}, {"\\\\nas\\sim\\Zorvanta"}, kSilent, "", {}},
+        {"a drive that is not ready", Area(3, "Disc", link, "TRUE"), {{link, notReady}}, {}, kSilent, "", {link}},
+        {"a folder that cannot be asked", Area(3, "Refused", link, "TRUE"), {{link, failed}}, {}, kSilent, "", {link}},
+        {"no volume serial", Area(3, "Z", link, "TRUE"), {{link, noSerial}}, {}, kSilent, "", {link, mineV, linkV}},
+        {"no file index", Area(3, "Z", link, "TRUE"), {{link, noIndex}}, {}, kSilent, "", {link}},
+        {"the add-on's folder without an index", Area(3, "Z", link, "TRUE"), {{link, ours}, {mine, noIndex}}, {}, kSilent, "", {link, mineV}},
+        {"the add-on's folder cannot be asked", Area(3, "Z", link, "TRUE"), {{link, ours}, {mine, failed}}, {}, kSilent, "", {link, mineV}},
+        {"a link with a doubtful section", Area(3, "Z", link, "TRUE") + "Active=FALSE\r\n", {{link, ours}}, {}, kSilent, "", {link, mineV, linkV}},
+        {"the add-on's own identity asked once", Area(3, "A", other, "TRUE") + Area(4, "B", link, "TRUE"), {{other, another}, {link, ours}}, {}, kActive, "", {other, mineV, link, linkV}},
+        // Named by its text: nothing to ask, not even of a drive far away.
+        {"named, on", Area(3, "Remote", "\\\\nas\\sim", "TRUE") + Area(4, "Z", me, "TRUE"), {}, {"\\\\nas\\sim"}, kActive, "", {}},
+        // Named by its text but off: only an entry switched on could change that.
+        {"named off, another off elsewhere", Area(3, "Z", me, "FALSE") + Area(4, "Remote", "\\\\nas\\sim", "FALSE"), {}, {"\\\\nas\\sim"}, kOff, "Z", {}},
+        {"named off, a link on", Area(3, "Z", me, "FALSE") + Area(4, "Linked", link, "TRUE"), {{link, ours}}, {}, kActive, "", {link, mineV, linkV}},
+        {"named off, a far folder on", Area(3, "Z", me, "FALSE") + Area(4, "Remote", "\\\\nas\\sim", "TRUE"), {}, {"\\\\nas\\sim"}, kSilent, "", {}},
+        // Relative Locals are matched by their last names when no root is known: nothing to ask.
+        {"relative, no root", Area(3, "Z", "Linked\\Zorvanta", "TRUE"), {}, {}, kMissing, kFsxCfg, {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        MemoryLibrary library;
+        library.Put(kFsxCfg, kDefaultAreas + c.areas);
+        library.ids = c.ids;
+        library.ids.emplace(mine, ours);
+        library.remote = c.remote;
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        ExpectFinding(CheckLibrary(Context(mine, "FSX"), library, registries), {c.verdict, c.title}, c.name);
+        EXPECT_EQ(library.asked, c.asked) << c.name;
+    }
+}
+
+TEST(LibraryIdentity, RelativeLocalsAndPackagesAskedByTheFolderTheyName) {
+    // With the simulator's root known, every area names a folder of its own: each is asked.
+    MemoryLibrary library;
+    library.Put(kFsxCfg, kDefaultAreas + Area(3, "Z", "Linked\\Zorvanta", "FALSE"));
+    library.ids["C:\\FSX\\Linked\\Zorvanta"] = {FileIdStatus::Found, 7, 42};
+    library.ids["C:\\FSX\\Addon Scenery\\Zorvanta\\"] = {FileIdStatus::Found, 7, 42};
+    std::vector<std::string> log;
+    testenv::FakeRegistries registries(log);
+    const std::string key = "HKLM\\SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+    registries.keys.insert(key);
+    registries.values[key + ":SetupPath"] = "C:\\FSX\\";
+    ExpectFinding(CheckLibrary(Context("C:\\FSX\\Addon Scenery\\Zorvanta\\", "FSX"), library, registries),
+                  {LibraryVerdict::SwitchedOff, "Z"}, "relative");
+    const std::vector<std::string> asked{"C:\\FSX\\Scenery\\World", "C:\\FSX\\Addon Scenery",
+                                         "C:\\FSX\\Linked\\Zorvanta",
+                                         "C:\\FSX\\Addon Scenery\\Zorvanta\\ +volume",
+                                         "C:\\FSX\\Linked\\Zorvanta +volume"};
+    EXPECT_EQ(library.asked, asked);
+    EXPECT_EQ(library.driveQuestions, 1) << "one drive, asked once";
+
+    // A package's component, relative to the package, through a link.
+    MemoryLibrary p3d;
+    p3d.Put(kP3dCfg, kDefaultAreas);
+    p3d.Put(kCommonAddOns, "[Package.0]\r\nPATH=D:\\Packages\\Z\r\nTITLE=Zorvanta listed\r\nACTIVE=false\r\n");
+    p3d.Put("D:\\Packages\\Z\\add-on.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<SimBase.Document Type=\"AddOnXml\" version=\"4,0\" "
+            "id=\"add-on\">\r\n  <AddOn.Name>Z</AddOn.Name>\r\n  <AddOn.Component>\r\n    <Category>Scenery</Category>"
+            "\r\n    <Path>Scenery</Path>\r\n  </AddOn.Component>\r\n</SimBase.Document>\r\n");
+    p3d.ids["D:\\Packages\\Z\\Scenery"] = {FileIdStatus::Found, 7, 42};
+    p3d.ids["C:\\P3D Add-ons\\Zorvanta\\"] = {FileIdStatus::Found, 7, 42};
+    ExpectFinding(CheckLibrary(Context("C:\\P3D Add-ons\\Zorvanta\\", "PREPAR3D V4.x"), p3d, registries),
+                  {LibraryVerdict::SwitchedOff, "Zorvanta listed", true}, "package");
+    EXPECT_EQ(p3d.asked, (std::vector<std::string>{"D:\\Packages\\Z\\Scenery", "C:\\P3D Add-ons\\Zorvanta\\ +volume",
+                                                   "D:\\Packages\\Z\\Scenery +volume"}));
 }

@@ -27,6 +27,7 @@ public:
     RefusingRegistry(std::unique_ptr<Registry> inner, std::string refused)
         : inner_(std::move(inner)), refused_(std::move(refused)) {}
     void SetRoot(RootKey root) override { inner_->SetRoot(root); }
+    void SetView(RegistryView view) override { inner_->SetView(view); }
     KeyOpen OpenKey(const std::string& path) override { return inner_->OpenKey(path); }
     bool HasValue(const std::string& name) override { return inner_->HasValue(name); }
     std::string ReadString(const std::string& name) override { return inner_->ReadString(name); }

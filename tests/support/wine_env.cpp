@@ -141,24 +141,29 @@ OwnedFile HoldOpen(const std::string& path, DWORD share) {
     return OwnedFile(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
-namespace {
-
-// The Unix name of a Windows path, as Wine maps it; empty when it cannot say.
-std::wstring UnixNameOf(const std::string& path) {
-    using UnixName = char*(CDECL*)(const wchar_t*);
-    const auto unixName = reinterpret_cast<UnixName>(
+std::string UnixPathOf(const std::string& path) {
+    using UnixNameOf = char*(CDECL*)(const wchar_t*);
+    const auto unixNameOf = reinterpret_cast<UnixNameOf>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixName) return {};
+    if (!unixNameOf) return {};
     const std::u16string wide = zorvanta::win32::AnsiToUtf16(path);
-    char* name = unixName(std::wstring(wide.begin(), wide.end()).c_str());
-    std::wstring text;
-    for (const char* c = name; c && *c; ++c) text += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    char* name = unixNameOf(std::wstring(wide.begin(), wide.end()).c_str());
+    const std::string text = name ? name : "";
     HeapFree(GetProcessHeap(), 0, name);
     return text;
 }
 
-// Runs a host program (a Windows path to it, under Z:) with its command line, and waits for it.
-bool RunHost(const wchar_t* program, std::wstring command) {
+namespace {
+
+// A host program given the Unix names of Windows paths; waited for.
+bool RunOnHost(const wchar_t* program, std::wstring command, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const std::string unixName = UnixPathOf(path);
+        if (unixName.empty()) return false;
+        command += L" \"";
+        for (char c : unixName) command += static_cast<wchar_t>(static_cast<unsigned char>(c));
+        command += L"\"";
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
@@ -172,18 +177,14 @@ bool RunHost(const wchar_t* program, std::wstring command) {
 }  // namespace
 
 bool MakeUnixSymlink(const std::string& link, const std::string& target) {
-    const std::wstring from = UnixNameOf(target), to = UnixNameOf(link);
-    if (from.empty() || to.empty() || !RunHost(L"Z:\\bin\\ln", L"ln -s -- \"" + from + L"\" \"" + to + L"\""))
-        return false;
+    if (!RunOnHost(L"Z:\\bin\\ln", L"ln -s --", {target, link})) return false;
     // A host process's end may reach Wine before its work shows: looked for a while.
     for (int i = 0; i < 100 && !Exists(link); ++i) Sleep(20);
     return Exists(link);
 }
 
 bool SetImmutable(const std::string& path, bool immutable) {
-    const std::wstring name = UnixNameOf(path);
-    if (name.empty()) return false;
-    RunHost(L"Z:\\usr\\bin\\chattr", std::wstring(L"chattr ") + (immutable ? L"+i" : L"-i") + L" -- \"" + name + L"\"");
+    if (!RunOnHost(L"Z:\\usr\\bin\\chattr", immutable ? L"chattr +i --" : L"chattr -i --", {path})) return false;
     // Told by its effect, as the host's end may reach Wine before its work shows: whether even
     // an open for writing, which changes nothing, is refused.
     for (int i = 0; i < 100; ++i) {
@@ -195,6 +196,12 @@ bool SetImmutable(const std::string& path, bool immutable) {
         Sleep(20);
     }
     return false;
+}
+
+bool RemoveUnixSymlink(const std::string& link) {
+    if (!RunOnHost(L"Z:\\bin\\rm", L"rm -f --", {link})) return false;
+    for (int i = 0; i < 100 && Exists(link); ++i) Sleep(20);
+    return !Exists(link);
 }
 
 std::vector<std::string> FileNames(const std::string& folder) {

@@ -41,6 +41,10 @@ bool MakeUnixSymlink(const std::string& link, const std::string& target);
 // The file's immutable attribute set or cleared by the host's chattr (the tests run as root):
 // then not even root may rename, replace or delete it.
 bool SetImmutable(const std::string& path, bool immutable);
+// Removes such a link (also one to a folder, which Wine would enter), never what it names.
+bool RemoveUnixSymlink(const std::string& link);
+// The Unix path Wine gives a Windows path; empty outside Wine.
+std::string UnixPathOf(const std::string& path);
 // Plain file names in a folder, sorted; each name as stored, letter case included.
 std::vector<std::string> FileNames(const std::string& folder);
 void RemoveTree(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/doubles.h"
@@ -217,5 +218,160 @@ TEST(LibraryPackages, AddOnPackagesOfTheV4Edition) {
         rig.Apply();
         EXPECT_EQ(rig.Shown(), "Change settings successful!" + c.report) << c.name;
         EXPECT_EQ(testenv::TryReadBytes(addOnXml.path()), xml) << c.name;
+    }
+}
+
+namespace {
+
+// A Unix symbolic link to a folder for one test, removed before anything could enter it.
+class FolderLink {
+public:
+    FolderLink(std::string link, const std::string& target) : link_(std::move(link)) {
+        made_ = testenv::MakeUnixSymlink(link_, target);
+    }
+    ~FolderLink() {
+        if (made_) testenv::RemoveUnixSymlink(link_);
+    }
+    FolderLink(const FolderLink&) = delete;
+    FolderLink& operator=(const FolderLink&) = delete;
+    bool made() const { return made_; }
+
+private:
+    std::string link_;
+    bool made_ = false;
+};
+
+std::string ZDrivePath(const std::string& path) {
+    std::string unixPath = testenv::UnixPathOf(path);
+    for (char& c : unixPath)
+        if (c == '/') c = '\\';
+    return "Z:" + unixPath;
+}
+
+}  // namespace
+
+// The add-on's folder named through Wine's drive Z: and through a Unix symbolic link: the text
+// names another folder, the file system says it is the same.
+TEST(LibraryIdentity, TheFolderThroughTheZDriveAndASymbolicLink) {
+    Rig rig("FSX");
+    const std::string me = WithoutBackslash(rig.inst.folder());
+    const std::string link = rig.roaming.path() + "Zorvanta link";
+    const FolderLink linked(link, me);
+    ASSERT_TRUE(linked.made());
+    const std::string zPath = ZDrivePath(me);
+    ASSERT_EQ(zPath.rfind("Z:\\", 0), 0u) << zPath;
+    EXPECT_TRUE(rig.library.OnLocalDrive(zPath));
+    EXPECT_TRUE(rig.library.OnLocalDrive(link));
+    EXPECT_FALSE(rig.library.OnLocalDrive("\\\\server\\share\\Zorvanta"));
+    EXPECT_FALSE(rig.library.OnLocalDrive("\\\\?\\UNC\\server\\share\\Zorvanta"));
+
+    struct Case {
+        std::string local;
+        const char* active;
+        LibraryVerdict expected;
+    };
+    const Case cases[] = {
+        {zPath, "FALSE", LibraryVerdict::SwitchedOff},
+        {zPath, "TRUE", LibraryVerdict::Active},
+        {link, "FALSE", LibraryVerdict::SwitchedOff},
+        {link + "\\", "TRUE", LibraryVerdict::Active},
+        // Folders that are there but not the add-on's, and one that is not there.
+        {WithoutBackslash(rig.roaming.path()), "FALSE", LibraryVerdict::Missing},
+        {ZDrivePath(rig.documents.path()), "FALSE", LibraryVerdict::Missing},
+        {me + "\\Scenery", "FALSE", LibraryVerdict::Missing},
+        {me + " (old)", "FALSE", LibraryVerdict::Missing},
+    };
+    const char* file = "C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg";
+    for (const Case& c : cases) {
+        testenv::SimulatorFile cfg(file, kDefaultAreas + Area(3, "Zorvanta by another path", c.local, c.active));
+        const ApplyResult result = rig.Apply();
+        EXPECT_EQ(result.library.verdict, c.expected) << c.local << " (" << result.library.why << ")";
+        if (c.expected == LibraryVerdict::SwitchedOff) {
+            EXPECT_EQ(result.library.title, "Zorvanta by another path") << c.local;
+        }
+    }
+
+    // The index alone is the one the volume's answer holds.
+    const FileId mine = rig.library.IdentityOf(me, true), index = rig.library.IdentityOf(link, false);
+    EXPECT_EQ(mine.status, FileIdStatus::Found);
+    EXPECT_NE(mine.volume, 0u);
+    EXPECT_NE(mine.file, 0u);
+    EXPECT_EQ(index.status, FileIdStatus::Found);
+    EXPECT_EQ(index.volume, 0u);
+    EXPECT_EQ(index.file, mine.file);
+    EXPECT_EQ(rig.library.IdentityOf(me + "\\No Such Folder", false).status, FileIdStatus::Missing);
+    EXPECT_EQ(rig.library.IdentityOf(me + "\\No Such Folder\\Deeper", true).status, FileIdStatus::Missing);
+    EXPECT_EQ(rig.library.IdentityOf(me + "\\a \"quoted\" name", false).status, FileIdStatus::Missing);
+}
+
+namespace {
+
+// `reg` of the prefix, as an installer's script would write the key. (No argument may end in a
+// backslash before its closing quote.)
+bool RegCommand(const std::string& arguments) {
+    std::string command = "reg.exe " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &started))
+        return false;
+    const win32::OwnedHandle process = testenv::OwnProcess(started);
+    DWORD code = 1;
+    return WaitForSingleObject(process.get(), 30000) == WAIT_OBJECT_0 && GetExitCodeProcess(process.get(), &code) &&
+           code == 0;
+}
+
+// A simulator's key under HKLM in one registry view, for one test.
+class SimulatorKey {
+public:
+    SimulatorKey(std::string path, const std::string& value, const std::string& data, std::string view)
+        : path_(std::move(path)), view_(std::move(view)) {
+        made_ = RegCommand("add \"HKLM\\" + path_ + "\" /v " + value + " /d \"" + data + "\" /f /reg:" + view_);
+    }
+    ~SimulatorKey() { RegCommand("delete \"HKLM\\" + path_ + "\" /f /reg:" + view_); }
+    SimulatorKey(const SimulatorKey&) = delete;
+    SimulatorKey& operator=(const SimulatorKey&) = delete;
+    bool made() const { return made_; }
+
+private:
+    std::string path_, view_;
+    bool made_ = false;
+};
+
+}  // namespace
+
+// The simulator's folder read in the registry view of its own program: Prepar3D v4's in the
+// 64-bit view, the boxed FSX's in the 32-bit one. A root that names another folder makes the
+// relative Local name that folder; a key in the other view is not read, and the Local's last
+// names decide.
+TEST(LibraryRoots, EachKeyInItsOwnRegistryView) {
+    struct Case {
+        const char* edition;
+        const char* file;
+        const char* key;
+        const char* value;
+        const char* view;
+        LibraryVerdict expected;
+    };
+    const char* v4 = "C:\\ProgramData\\Lockheed Martin\\Prepar3D v4\\scenery.cfg";
+    const char* fsx = "C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg";
+    const LibraryVerdict kMissing = LibraryVerdict::Missing, kOff = LibraryVerdict::SwitchedOff;
+    const Case cases[] = {
+        {"PREPAR3D V4.x", v4, "SOFTWARE\\Lockheed Martin\\Prepar3D v4", "SetupPath", "64", kMissing},
+        {"PREPAR3D V4.x", v4, "SOFTWARE\\Lockheed Martin\\Prepar3D v4", "SetupPath", "32", kOff},
+        {"FSX", fsx, "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0", "SetupPath", "32", kMissing},
+        {"FSX", fsx, "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0", "SetupPath", "64", kOff},
+    };
+    for (const Case& c : cases) {
+        Rig rig(c.edition);
+        const std::string me = WithoutBackslash(rig.inst.folder());
+        const std::string name = me.substr(me.rfind('\\') + 1);
+        testenv::SimulatorFile cfg(c.file, kDefaultAreas + Area(3, "Z", name, "FALSE"));
+        const SimulatorKey key(c.key, c.value, "C:\\Elsewhere", c.view);
+        ASSERT_TRUE(key.made()) << c.edition << " /reg:" << c.view;
+        const ApplyResult result = rig.Apply();
+        EXPECT_EQ(result.library.verdict, c.expected)
+            << c.edition << " /reg:" << c.view << " (" << result.library.why << ")";
     }
 }
