@@ -1057,6 +1057,17 @@ TEST(LibraryRoots, EachEditionsKeysDecideARelativeLocal) {
         {"v4, the machine's key in the 32-bit view only", "PREPAR3D V4.x", p3d, {{v4Machine32 + ":SetupPath", "D:\\P3D\\"}}, {kOff, "Z"}},
         {"v4, the 64-bit view names the add-on's root", "PREPAR3D V4.x", p3d, {{v4Machine64 + ":SetupPath", "C:\\P3D"}, {v4User + ":AppPath", "D:\\P3D"}}, {kOff, "Z"}},
         {"v4, the user's key", "PREPAR3D V4.x", p3d, {{v4User + ":AppPath", "D:\\P3D\\"}}, {kMissing, v4Looked}},
+        // Roots in each form a folder can be written in; one that names no folder is passed over.
+        {"boxed, an empty root is passed over", "FSX", boxed, {{fsxMachine + ":SetupPath", ""}, {fsxUser + ":AppPath", "D:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, a bare drive is passed over", "FSX", boxed, {{fsxMachine + ":SetupPath", "C:"}, {fsxUser + ":AppPath", "D:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, a root on the current drive is passed over", "FSX", boxed, {{fsxMachine + ":SetupPath", "\\FSX"}, {fsxUser + ":AppPath", "D:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, a drive's top", "FSX", boxed, {{fsxMachine + ":SetupPath", "C:\\"}}, {kMissing, fsxLooked}},
+        {"boxed, forward slashes", "FSX", boxed, {{fsxMachine + ":SetupPath", "c:/fsx/"}}, {kOff, "Z"}},
+        {"boxed, the long form names another drive", "FSX", boxed, {{fsxMachine + ":SetupPath", "\\\\?\\D:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, the long form", "FSX", boxed, {{fsxMachine + ":SetupPath", "\\\\?\\C:\\FSX"}}, {kOff, "Z"}},
+        {"boxed on a share", "FSX", "\\\\Server\\Sims\\FSX\\Addon Scenery\\Zorvanta", {{fsxMachine + ":SetupPath", "\\\\server\\sims\\FSX"}}, {kOff, "Z"}},
+        {"boxed, the root on another share", "FSX", "\\\\Server\\Sims\\FSX\\Addon Scenery\\Zorvanta", {{fsxMachine + ":SetupPath", "\\\\Server\\Other\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, the root on a share, the add-on on a drive", "FSX", boxed, {{fsxMachine + ":SetupPath", "\\\\Server\\Sims\\FSX"}}, {kMissing, fsxLooked}},
     };
     // clang-format on
     for (const Case& c : cases) {
