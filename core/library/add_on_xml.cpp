@@ -11,8 +11,6 @@
 namespace zorvanta {
 namespace {
 
-// The text of the <name> element in `xml`, entities resolved; nothing when absent or when it is
-// given twice, holds markup or an entity this reading does not know.
 // Whether `xml` holds the element `name` in a form this reading does not follow: with attributes
 // or a blank in its tag, empty (`<name/>`), or its name in other letter case.
 bool OtherForm(std::string_view xml, std::string_view name) {
@@ -27,6 +25,8 @@ bool OtherForm(std::string_view xml, std::string_view name) {
     return false;
 }
 
+// The text of the <name> element in `xml`, entities resolved; nothing when absent or when it is
+// given twice, in another form, or holds markup or an entity this reading does not know.
 std::optional<std::string> ElementText(std::string_view xml, std::string_view name, bool& bad) {
     if (OtherForm(xml, name)) return bad = true, std::nullopt;
     const std::string open = "<" + std::string(name) + ">", close = "</" + std::string(name) + ">";
