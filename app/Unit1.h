@@ -22,7 +22,7 @@
 #include "app/accessible.h"
 #include "app/form_scale.h"
 #include "app/gdi.h"
-#include "core/install_context.h"
+#include "core/show_step.h"
 #include "core/platform.h"
 
 // What the window works with; WinMain builds it.

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/choices.h"
-#include "core/install_context.h"
+#include "core/show_step.h"
 
 namespace zorvanta::app {
 

@@ -12,7 +12,7 @@
 #include "app/control_ids.h"
 #include "app/resource.h"
 #include "core/choices.h"
-#include "core/install_context.h"
+#include "core/show_step.h"
 #include "core/scale.h"
 
 namespace zorvanta::app {

@@ -11,8 +11,8 @@
 
 #include "bench_support.h"
 #include "core/apply.h"
-#include "core/install_context.h"
 #include "core/library/check.h"
+#include "core/show_step.h"
 #include "platform/file_system.h"
 #include "platform/handles.h"
 #include "platform/library_files.h"

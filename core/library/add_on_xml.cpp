@@ -11,14 +11,31 @@
 namespace zorvanta {
 namespace {
 
-// The text of the first <name> element in `xml`, entities resolved; nothing when absent or when
-// it holds markup or an entity this reading does not know.
+// Whether `xml` holds the element `name` in a form this reading does not follow: with attributes
+// or a blank in its tag, empty (`<name/>`), or its name in other letter case.
+bool OtherForm(std::string_view xml, std::string_view name) {
+    const std::string tag = "<" + std::string(name);
+    for (std::size_t at = 0; at + tag.size() <= xml.size(); ++at) {
+        if (!EqualsNoCase(xml.substr(at, tag.size()), std::string_view(tag))) continue;
+        const char next = at + tag.size() < xml.size() ? xml[at + tag.size()] : '\0';
+        const bool sameName = next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
+        if (!sameName) continue;  // another element whose name starts alike
+        if (next != '>' || xml.substr(at, tag.size()) != tag) return true;
+    }
+    return false;
+}
+
+// The text of the <name> element in `xml`, entities resolved; nothing when absent or when it is
+// given twice, in another form, or holds markup or an entity this reading does not know.
 std::optional<std::string> ElementText(std::string_view xml, std::string_view name, bool& bad) {
+    if (OtherForm(xml, name)) return bad = true, std::nullopt;
     const std::string open = "<" + std::string(name) + ">", close = "</" + std::string(name) + ">";
     const std::size_t start = xml.find(open);
     if (start == std::string_view::npos) return std::nullopt;
     const std::size_t end = xml.find(close, start);
     if (end == std::string_view::npos) return bad = true, std::nullopt;
+    // Given twice, which one the simulator takes is not known.
+    if (xml.find(open, end) != std::string_view::npos) return bad = true, std::nullopt;
     const std::string_view raw = ini::Trim(xml.substr(start + open.size(), end - start - open.size()));
     constexpr std::pair<std::string_view, char> kEntities[] = {
         {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
@@ -46,7 +63,10 @@ std::optional<AddOnPackage> ParseAddOnXml(std::string xml) {
         if (end == std::string::npos) return std::nullopt;
         xml.erase(at, end + 3 - at);
     }
-    if (xml.find("<![CDATA[") != std::string::npos || xml.find("<SimBase.Document") == std::string::npos)
+    // A document left open is one the simulator's reading refuses.
+    const std::size_t document = xml.find("<SimBase.Document");
+    if (xml.find("<![CDATA[") != std::string::npos || document == std::string::npos ||
+        xml.find("</SimBase.Document>", document) == std::string::npos)
         return std::nullopt;
     AddOnPackage package;
     bool bad = false;
@@ -62,7 +82,7 @@ std::optional<AddOnPackage> ParseAddOnXml(std::string xml) {
             package.sceneryPaths.push_back(*path);
         at = end;
     }
-    if (bad || xml.find("<AddOn.Component ") != std::string::npos) return std::nullopt;
+    if (bad || OtherForm(xml, "AddOn.Component")) return std::nullopt;
     return package;
 }
 

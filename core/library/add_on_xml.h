@@ -13,8 +13,9 @@ struct AddOnPackage {
 };
 
 // Comments are left out and the five XML entities resolved. Nothing for a shape this reading
-// does not know: no SimBase.Document, CDATA, a comment or component left open, a component with
-// attributes, an element holding markup or an unknown entity.
+// does not know: no SimBase.Document or one left open, CDATA, a comment or component left open,
+// a component or element with attributes, empty or named in other letter case, an element given
+// twice (in its component), holding markup or an unknown entity.
 std::optional<AddOnPackage> ParseAddOnXml(std::string xml);
 
 }  // namespace zorvanta

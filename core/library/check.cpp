@@ -126,7 +126,9 @@ void ScanPackage(LibraryFiles& files, const std::string& packageFolder, const st
     ++tally.packagesRead;
     const std::optional<AddOnPackage> package = ParseAddOnXml(read.text.utf8);
     if (!package) return tally.Unsure(xmlPath + ": not read");
-    const std::string title = listedTitle.empty() ? package->name : listedTitle;
+    // A name whose letters cannot be told for sure would show garbled: the package's folder instead.
+    const bool nameSure = !read.text.unsureLetters || IsAscii(package->name);
+    const std::string title = !listedTitle.empty() ? listedTitle : nameSure ? package->name : packageFolder;
     for (const std::string& path : package->sceneryPaths) {
         const PathMatch match = Match(folder, read.text, path, packageFolder);
         if (match == PathMatch::Different) {

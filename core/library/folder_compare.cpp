@@ -56,12 +56,13 @@ bool IsDriveAbsolute(std::string_view p) {
 }
 
 std::optional<SplitPath> SplitAbsolute(std::string_view p) {
-    // The "\\?\" or "\\?\UNC\" of a long path: the plain form it stands for.
+    // The "\\?\" or "\\?\UNC\" of a long path, and the device form "\\.\" (also with "UNC\"):
+    // the plain form it stands for.
     bool unc = false;
-    if (StartsWithSeparated(p, "\\\\?\\UNC\\")) {
+    if (StartsWithSeparated(p, "\\\\?\\UNC\\") || StartsWithSeparated(p, "\\\\.\\UNC\\")) {
         p.remove_prefix(8);
         unc = true;
-    } else if (StartsWithSeparated(p, "\\\\?\\")) {
+    } else if (StartsWithSeparated(p, "\\\\?\\") || StartsWithSeparated(p, "\\\\.\\")) {
         p.remove_prefix(4);
     }
     SplitPath split;
@@ -77,7 +78,10 @@ std::optional<SplitPath> SplitAbsolute(std::string_view p) {
     if (p.empty() || IsSeparator(p.front())) return std::nullopt;
     std::vector<std::string_view> names;
     ForEachName(p, [&](std::string_view name) { names.push_back(name); });
-    if (names.size() < 2 || names[0] == "." || names[0] == "?") return std::nullopt;
+    // A server or share named "." or "..": where Windows takes that path is not this reading's.
+    if (names.size() < 2 || names[0] == "." || names[0] == ".." || names[0] == "?" || names[1] == "." ||
+        names[1] == "..")
+        return std::nullopt;
     split.root = "\\\\" + AsciiLowerCopy(names[0]) + "\\" + AsciiLowerCopy(names[1]);
     for (std::size_t i = 2; i < names.size(); ++i) Append(split, names[i]);
     return split;
@@ -87,6 +91,8 @@ std::optional<SplitPath> SplitAbsolute(std::string_view p) {
 // letters outside ASCII in both, only the file system's table could tell.
 PathMatch MatchName(std::string_view a, std::string_view b) {
     if (IsAscii(a) && IsAscii(b)) return EqualsNoCase(a, b) ? PathMatch::Same : PathMatch::Different;
+    // Bytes that are no UTF-8 would all read as one replacement letter; no ASCII name is such a name.
+    if (!IsUtf8(a) || !IsUtf8(b)) return IsAscii(a) || IsAscii(b) ? PathMatch::Different : PathMatch::Unsure;
     const std::u16string ua = Utf16FromUtf8(a), ub = Utf16FromUtf8(b);
     if (ua.size() != ub.size()) return PathMatch::Different;
     bool unsure = false;

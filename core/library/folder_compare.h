@@ -12,8 +12,9 @@ namespace zorvanta {
 
 // Whether two paths name the same folder as the file system sees them: letter case ignored,
 // '\' and '/' alike, repeated and trailing separators, "." and ".." resolved, the "\\?\" form of
-// long paths. The letters outside ASCII are compared by the file system's own table, which core
-// does not have: two names that differ only there are Unsure, never taken for the same.
+// long paths and the "\\.\" device form. The letters outside ASCII are compared by the file
+// system's own table, which core does not have: two names that differ only there are Unsure,
+// never taken for the same; nor are two names of bytes that are no UTF-8.
 enum class PathMatch { Same, Different, Unsure };
 
 // `entry` as a library file names a folder: absolute, or relative to `base` (when known; a

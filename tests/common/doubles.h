@@ -12,7 +12,7 @@
 
 #include "common/scenery.h"
 #include "core/errors.h"
-#include "core/install_context.h"
+#include "core/show_step.h"
 #include "core/platform.h"
 #include "core/text_util.h"
 

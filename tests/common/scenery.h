@@ -9,7 +9,7 @@
 
 #include "common/net_effect_table.h"
 #include "core/choices.h"
-#include "core/install_context.h"
+#include "core/show_step.h"
 
 namespace testenv {
 

@@ -57,6 +57,25 @@ TEST(AddOnXml, NameAndSceneryPathsOrNothing) {
         {"markup in a path", Document(name + Component("Scenery", "C:\\<b>Z</b>")), std::nullopt},
         {"an unknown entity", Document(name + Component("Scenery", "C:\\A&nbsp;B")), std::nullopt},
         {"an element left open", Document("<AddOn.Name>Zorvanta" + Component("Scenery", "C:\\Z")), std::nullopt},
+        // Untidy forms of hand-written files.
+        {"texts on lines of their own", Document("<AddOn.Name>\r\n  Zorvanta\r\n</AddOn.Name>\r\n<AddOn.Component>\r\n<Category>\r\n\tSCENERY\r\n</Category>\r\n<Path>\r\n\tC:\\Z\r\n</Path>\r\n</AddOn.Component>\r\n"),
+         Read{"Zorvanta", {"C:\\Z"}}},
+        {"a component on one line", Document("<AddOn.Component><Path>C:\\Z</Path><Category>sCeNeRy</Category></AddOn.Component>"), Read{"", {"C:\\Z"}}},
+        {"entities in the name and the path", Document("<AddOn.Name>Zorvanta &amp; Co &lt;2&gt;</AddOn.Name>" + Component("Scenery", "C:\\Zorvanta &amp; Co")),
+         Read{"Zorvanta & Co <2>", {"C:\\Zorvanta & Co"}}},
+        {"a bare ampersand", Document(name + Component("Scenery", "C:\\Zorvanta & Co")), std::nullopt},
+        {"a character reference", Document(name + Component("Scenery", "C:\\&#90;orvanta")), std::nullopt},
+        {"a path given twice", Document(name + "<AddOn.Component><Category>Scenery</Category><Path>A</Path><Path>B</Path></AddOn.Component>"), std::nullopt},
+        {"a category given twice", Document(name + "<AddOn.Component><Category>Texture</Category><Category>Scenery</Category><Path>A</Path></AddOn.Component>"), std::nullopt},
+        {"a path left open", Document(name + "<AddOn.Component><Category>Scenery</Category><Path>C:\\Z</AddOn.Component>"), std::nullopt},
+        {"the document left open", "<SimBase.Document>" + name + Component("Scenery", "C:\\Z"), std::nullopt},
+        {"attributes on a path", Document(name + "<AddOn.Component><Category>Scenery</Category><Path type=\"abs\">C:\\Z</Path></AddOn.Component>"), std::nullopt},
+        {"a blank in a category's tag", Document(name + "<AddOn.Component><Category >Scenery</Category><Path>C:\\Z</Path></AddOn.Component>"), std::nullopt},
+        {"an empty path", Document(name + "<AddOn.Component><Category>Scenery</Category><Path/></AddOn.Component>"), std::nullopt},
+        {"an element named in other letter case", Document(name + "<AddOn.Component><category>Scenery</category><Path>C:\\Z</Path></AddOn.Component>"), std::nullopt},
+        {"a component's tag broken over lines", Document(name + "<AddOn.Component\r\n>" + Component("Scenery", "C:\\Z")), std::nullopt},
+        {"elements whose names start alike", Document(name + "<AddOn.Component><Category>Scenery</Category><PathList>X</PathList><Path>C:\\Z</Path></AddOn.Component>"),
+         Read{"Zorvanta", {"C:\\Z"}}},
     };
     // clang-format on
     for (const Case& c : cases) {

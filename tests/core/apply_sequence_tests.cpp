@@ -112,6 +112,19 @@ TEST(ApplySequence, AGroupWithNeitherButtonWritesNothing) {
                                         "12 renames", "write Static=true", "free"}));
 }
 
+// The window always checks a season button, but should none be: the season's renames and value
+// are left out, and the later groups' steps that depend on the season take the late one, as the
+// design's "early, else late" does.
+TEST(ApplySequence, NoSeasonButtonLeavesTheSeasonAndTakesTheLateSteps) {
+    ApplyRig rig;
+    OptionChoices choices = Choose(false, true, true, true);
+    choices.checked[static_cast<std::size_t>(Radio::SeasonLate)] = false;
+    EXPECT_EQ(rig.Run(choices),
+              (std::vector<std::string>{"create read-write", "root HKLM", kOpenFsx, "12 renames", "write Static=true",
+                                        "2 renames", "write Lights=true", "load C:\\AppData\\FSX.cfg", "store C:\\AppData\\FSX.cfg",
+                                        "write LOD85=true", "free"}));
+}
+
 TEST(ApplySequence, AFailedWriteStopsThereAndKeepsWhatWasDone) {
     struct Case {
         const char* failing;
@@ -230,6 +243,35 @@ TEST(ApplyRefusals, CausesOnlyForFilesTheCheckFlags) {
               "apply again.\n"
               "Scenery files are held open by another program, most likely the simulator: close it and apply again.");
     EXPECT_EQ(rig.messages.shown.at(0).kind, MessageKind::Warning);
+}
+
+// A read of FSX.cfg that fails after its open (a size or read call) comes without a named cause:
+// it is a failure for a reason not known, never a success, and nothing is stored.
+TEST(ApplyRefusals, FsxCfgLoadFailureWithoutACause) {
+    struct Case {
+        FileStatus cause;
+        std::vector<Cause> causes;
+        std::string advice;
+    };
+    const Case cases[] = {
+        {FileStatus::Ok, {Cause::ConfigFailed}, testenv::box::kConfigFailed},
+        {FileStatus::AccessDenied, {Cause::ConfigDenied},
+         "Windows refused write access to FSX.cfg: start ZorvantaConfig.exe with \"Run as administrator\" and apply "
+         "again."},
+    };
+    for (const Case& c : cases) {
+        ApplyRig rig;
+        rig.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Failed, "", c.cause};
+        const auto seq = rig.Run(Choose(true, true, false, true));
+        EXPECT_EQ(std::vector<std::string>(seq.end() - 3, seq.end()),
+                  (std::vector<std::string>{"load C:\\AppData\\FSX.cfg", "free",
+                                            "error nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden"}))
+            << static_cast<int>(c.cause);
+        EXPECT_EQ(rig.result.terrain, TerrainOutcome::Failed);
+        EXPECT_EQ(rig.result.causes, c.causes);
+        EXPECT_EQ(rig.messages.shown.at(0).text, "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n" + c.advice +
+                                                     "\nAll scenery files are as chosen.");
+    }
 }
 
 TEST(ApplyRefusals, FsxCfgWriteFailureNamesItsCause) {

@@ -1,6 +1,9 @@
 // The error report's texts and the guard that shows them.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -38,4 +41,27 @@ TEST(ErrorReport, GuardShowsTheErrorAndReturns) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Konnte Daten f\xC3\xBCr 'Season' nicht setzen.");
     EXPECT_EQ(messages.shown[0].kind, MessageKind::Error);
+}
+
+// The guard shows any error of the standard library's kinds as it shows the framework's, with the
+// advice after it.
+TEST(ErrorReport, GuardShowsEveryStandardErrorWithItsAdvice) {
+    struct Case {
+        const char* name;
+        std::function<void()> handler;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"the framework's", [] { throw AppError("Konnte Daten"); }, "Konnte Daten.\nApply again."},
+        {"a runtime error", [] { throw std::runtime_error("Zugriff verweigert"); }, "Zugriff verweigert.\nApply again."},
+        {"out of memory", [] { throw std::bad_alloc(); }, "std::bad_alloc.\nApply again."},
+        {"out of range", [] { throw std::out_of_range("at"); }, "at.\nApply again."},
+    };
+    for (const Case& c : cases) {
+        testenv::RecordingMessages messages;
+        RunReportingErrors(messages, c.handler, "Apply again.");
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].text, c.shown) << c.name;
+        EXPECT_EQ(messages.shown[0].kind, MessageKind::Error) << c.name;
+    }
 }

@@ -2,12 +2,15 @@
 // scenery.cfg, add-ons.cfg and add-on.xml, and the advice the report gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/box_texts.h"
 #include "common/doubles.h"
 #include "common/net_effect_table.h"
 #include "common/utf16_text.h"
@@ -16,6 +19,7 @@
 #include "core/library/folder_compare.h"
 #include "core/plan.h"
 #include "core/report.h"
+#include "core/show_step.h"
 
 using namespace zorvanta;
 
@@ -176,6 +180,41 @@ TEST(LibraryPaths, ComparedAsTheFileSystemDoes) {
         {"C:\\Sim\\\xC3\x9C" "ber\\", "C:\\Sim\\\xC3\xBC" "bel", {}, PathMatch::Different},
         {"C:\\Sim\\\xF0\x9F\x98\x80\\", "c:\\SIM\\\xF0\x9F\x98\x80", {}, PathMatch::Same},
         {longFolder.c_str(), longEntry.c_str(), {}, PathMatch::Same},
+        // Device paths: "\\.\" as "\\?\", and neither without a folder after it.
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\.\\C:\\FSX\\Addon Scenery\\Zorvanta", {}, PathMatch::Same},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\.\\C:\\FSX\\Addon Scenery\\Other", {}, PathMatch::Different},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\.\\UNC\\server\\share\\zorvanta", {}, PathMatch::Same},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\.\\", {}, PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\?\\", {}, PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\?\\C:", {}, PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "\\\\.\\PhysicalDrive0", {}, PathMatch::Unsure},
+        // A bare drive and ".": the current folder of a drive, or the base itself.
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "C:", {}, PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "C:", "C:\\FSX", PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", "Addon Scenery\\Zorvanta", "C:", PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", ".", {}, PathMatch::Unsure},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", ".", "C:\\FSX\\Addon Scenery\\Zorvanta", PathMatch::Same},
+        {"C:\\FSX\\Addon Scenery\\Zorvanta\\", ".", "C:\\FSX", PathMatch::Different},
+        {"C:\\", "C:\\.", {}, PathMatch::Same},
+        {"C:\\", "C:\\FSX\\..", {}, PathMatch::Same},
+        // A UNC path stays at its share, as a drive path at its drive; the share alone is a folder.
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server\\share\\..\\Zorvanta", {}, PathMatch::Same},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server\\share\\..\\..\\Other\\Zorvanta", {}, PathMatch::Different},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server\\..\\share\\Zorvanta", {}, PathMatch::Unsure},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server\\.\\share\\Zorvanta", {}, PathMatch::Unsure},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server\\share", {}, PathMatch::Different},
+        {"\\\\Server\\Share\\", "\\\\server\\SHARE\\", {}, PathMatch::Same},
+        {"\\\\Server\\Share\\Zorvanta\\", "\\\\server", {}, PathMatch::Unsure},
+        {"\\\\Server\\Share\\Zorvanta\\", "Zorvanta", "\\\\server\\share", PathMatch::Same},
+        // Letters outside ASCII in names of another length, in bytes or in UTF-16 units.
+        {"C:\\Sim\\\xC3\x9C" "ber\\", "C:\\Sim\\\xC3\x9C\xC3\x9C" "ber", {}, PathMatch::Different},
+        {"C:\\Sim\\\xC3\xBC\\", "C:\\Sim\\\xF0\x9F\x98\x80", {}, PathMatch::Different},
+        {"C:\\Sim\\\xC3\xBC\\", "C:\\Sim\\\xE2\x82\xAC", {}, PathMatch::Unsure},
+        {"C:\\Sim\\\xC3\xBC" "x\\", "C:\\Sim\\\xC3\xBC", {}, PathMatch::Different},
+        // A byte 0x80 is no UTF-8: never the same as another byte that is none either.
+        {"C:\\Sim\\\x80\\", "C:\\Sim\\\x81", {}, PathMatch::Unsure},
+        {"C:\\Sim\\\x80\\", "C:\\Sim\\\xEF\xBF\xBD", {}, PathMatch::Unsure},
+        {"C:\\Sim\\Zorvanta\\", "C:\\Sim\\\x80", {}, PathMatch::Different},
     };
     // clang-format on
     for (const Case& c : cases)
@@ -357,6 +396,308 @@ TEST(LibraryPackages, AnAreaOnIsEnoughAndAnUnlistableFolderSilences) {
     library.unlistable.clear();
     library.known.erase(KnownFolder::Documents);
     EXPECT_EQ(CheckLibrary(ctx, library, registries).verdict, LibraryVerdict::Silent);
+}
+
+// The apply and the library check together: the library is read only after an apply that
+// wrote everything, and its line is the report's last; an apply that stopped, failed at FSX.cfg
+// or at LOD85, or was cancelled reads none of it.
+TEST(LibraryApply, ReadOnlyAfterAWholeApplyAndSaidLast) {
+    using Rig = std::function<void(testenv::FakeRegistries&, testenv::MemoryFileSystem&, testenv::FakeSystem&,
+                                   testenv::RecordingMessages&)>;
+    struct Case {
+        const char* name;
+        Rig fault;
+        bool libraryRead;
+        std::optional<std::string> report;  // nothing: no report shown
+    };
+    const std::string offLine =
+        "Change settings successful!\nYour choices are applied, but the simulator's Scenery Library lists this add-on "
+        "as \"Zorvanta\" switched off, so the simulator will not show it: in the simulator, open Scenery Library in "
+        "the World menu and switch it on.";
+    const std::string cfgReadOnly =
+        "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\nFSX.cfg is read-only: clear its read-only "
+        "attribute (its Properties in Explorer) and apply again. Running as administrator does not help here.\n"
+        "All scenery files are as chosen.";
+    const std::string lod85 = "Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen.\n" + testenv::box::kWriteFailed +
+                              "\nAll scenery files are as chosen.";
+    const std::string noKey =
+        "Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\nThe add-on's settings key for this edition (\"Zorvanta - "
+        "FSX\") is missing: reinstall the add-on.";
+    const std::string staticFailed = "Konnte Daten f\xC3\xBCr 'Static' nicht setzen.\n" + testenv::box::kWriteFailed;
+    const auto none = [](auto&, auto&, auto&, auto&) {};
+    // clang-format off
+    const Case cases[] = {
+        {"success", none, true, offLine},
+        {"the process list unread, then Continue",
+         [](auto&, auto&, testenv::FakeSystem& s, testenv::RecordingMessages& m) {
+             s.listFailures = {ProcessList{false, {}, 5, ""}};
+             m.choices = {Answer::Continue};
+         }, true, offLine},
+        {"stopped: no settings key", [](testenv::FakeRegistries& r, auto&, auto&, auto&) { r.keys.clear(); }, false, noKey},
+        {"stopped: a value refused before the renames end", [](testenv::FakeRegistries& r, auto&, auto&, auto&) { r.failing = {"Static"}; }, false, staticFailed},
+        {"FSX.cfg refused",
+         [](auto&, testenv::MemoryFileSystem& fs, auto&, auto&) {
+             fs.storeFails = true;
+             fs.storeFailure = FileStatus::ReadOnly;
+         }, false, cfgReadOnly},
+        {"LOD85 refused", [](testenv::FakeRegistries& r, auto&, auto&, auto&) { r.failing = {"LOD85"}; }, false, lod85},
+        {"cancelled while FSX runs",
+         [](auto&, auto&, testenv::FakeSystem& s, testenv::RecordingMessages& m) {
+             s.running = {"fsx.exe"};
+             m.answers = {false};
+         }, false, std::nullopt},
+        {"cancelled: the process list unread",
+         [](auto&, auto&, testenv::FakeSystem& s, testenv::RecordingMessages& m) {
+             s.listFailures = {ProcessList{false, {}, 5, ""}};
+             m.choices = {Answer::Cancel};
+         }, false, std::nullopt},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        testenv::MemoryFileSystem fs;
+        testenv::RecordingMessages messages;
+        testenv::FakeSystem system;
+        MemoryLibrary library;
+        library.Put(kFsxCfg, kDefaultAreas + Area(3, "Zorvanta", "C:\\Z", "FALSE"));
+        ApplyServices services{registries, fs, messages, system, &library};
+        const InstallContext ctx = testenv::ContextFor("C:\\Z\\", "FSX", "C:\\AppData\\FSX.cfg");
+        fs.folder = "C:\\Z\\Scenery\\";
+        for (std::string_view base : testenv::TableBaseNames()) fs.files[std::string(base) + ".bgl"] = "x";
+        registries.keys.insert("HKLM\\SOFTWARE\\trevalix\\" + ctx.productKeyName + "\\");
+        c.fault(registries, fs, system, messages);
+        ApplyAndReport(testenv::Choose(true, true, false, true), ctx, services);
+        EXPECT_EQ(library.reads, c.libraryRead ? std::vector<std::string>{kFsxCfg} : std::vector<std::string>{})
+            << c.name;
+        if (!c.report) {
+            EXPECT_TRUE(messages.shown.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].text, *c.report) << c.name;
+    }
+}
+
+// One table of file shapes, each run for every kind of library file: the add-on's entry, switched
+// off, in scenery.cfg, in the user's add-ons.cfg, or in the add-on.xml of a package the
+// machine's add-ons.cfg lists. Each fixture starts with the add-on's own section or element, so
+// that a first line lost to a mark shows as another verdict.
+TEST(LibraryShapes, EveryShapeInEveryKindOfFile) {
+    const std::string me = "C:\\P3D Add-ons\\Zorvanta";
+    const std::string pkg = "C:\\P3D Add-ons\\ZorvantaPackage";
+    enum Kind { kScenery, kAddOns, kXml };
+    const char* kindNames[] = {"scenery.cfg", "add-ons.cfg", "add-on.xml"};
+    // The file of a kind holding the add-on's entry titled `title`; `twice`: its section (in
+    // add-on.xml its Path) given again with other values.
+    const auto fileOf = [&](Kind kind, const std::string& title, bool twice) -> std::string {
+        switch (kind) {
+            case kScenery:
+                return "[Area.003]\r\nTitle=" + title + "\r\nLocal=" + me + "\r\nLayer=3\r\nActive=FALSE\r\n" +
+                       (twice ? "[Area.003]\r\nTitle=Other\r\nLocal=Scenery\\Other\r\nActive=TRUE\r\n" : "") +
+                       kDefaultAreas;
+            case kAddOns:
+                return "[Package.0]\r\nPATH=" + pkg + "\r\nTITLE=" + title + "\r\nACTIVE=false\r\n" +
+                       (twice ? "[Package.0]\r\nPATH=C:\\Other\r\nACTIVE=true\r\n" : "");
+            case kXml:
+                return "<SimBase.Document Type=\"AddOnXml\" version=\"4,0\">\r\n<AddOn.Name>" + title +
+                       "</AddOn.Name>\r\n<AddOn.Component>\r\n<Category>Scenery</Category>\r\n<Path>" + me +
+                       "</Path>\r\n" + (twice ? "<Path>C:\\Other</Path>\r\n" : "") +
+                       "</AddOn.Component>\r\n</SimBase.Document>\r\n";
+        }
+        return "";
+    };
+    using Bytes = std::function<std::string(const std::string&)>;
+    const Bytes asIs = [](const std::string& t) { return t; };
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
+    struct Case {
+        const char* name;
+        const char* title;  // as the file's text holds it
+        bool twice;
+        Bytes bytes;                     // the file's bytes from its text
+        bool placeGone;                  // the shell folder of the file's place missing
+        Expect expect[3];                // by kind; SwitchedOff: the title as shown
+    };
+    const Expect off{kOff, "Zorvanta", true}, silent{kSilent, ""};
+    // clang-format off
+    const Case cases[] = {
+        {"as written", "Zorvanta", false, asIs, false, {{kOff, "Zorvanta"}, off, off}},
+        {"its section given twice", "Zorvanta", true, asIs, false, {silent, silent, silent}},
+        // Without a mark scenery.cfg and add-ons.cfg are the code page's text, add-on.xml UTF-8.
+        {"letters outside ASCII, no mark", "Zorvanta S\xFC" "d", false, asIs, {},
+         {{kOff, "Zorvanta S\xC3\xBC" "d"}, {kOff, "Zorvanta S\xC3\xBC" "d", true}, {kOff, pkg, true}}},
+        {"UTF-8 letters, no mark", "Zorvanta S\xC3\xBC" "d", false, asIs, {},
+         {{kOff, "Zorvanta S\xC3\x83\xC2\xBC" "d"}, {kOff, "Zorvanta S\xC3\x83\xC2\xBC" "d", true}, {kOff, "Zorvanta S\xC3\xBC" "d", true}}},
+        {"NUL damage", "Zorvanta", false, [](const std::string& t) { return t + std::string(16, '\0'); }, false, {silent, silent, silent}},
+        {"a NUL inside", "Zorvanta", false, [](const std::string& t) { return t.substr(0, 10) + '\0' + t.substr(10); }, false, {silent, silent, silent}},
+        {"a UTF-8 mark before the first section", "Zorvanta", false, [](const std::string& t) { return "\xEF\xBB\xBF" + t; }, false, {{kOff, "Zorvanta"}, off, off}},
+        {"UTF-16 LE with a mark", "Zorvanta", false, [](const std::string& t) { return "\xFF\xFE" + testenv::Utf16Le(t); }, false, {{kOff, "Zorvanta"}, off, off}},
+        {"UTF-16 BE with a mark", "Zorvanta", false, [](const std::string& t) { return "\xFE\xFF" + testenv::Utf16Be(t); }, false, {{kOff, "Zorvanta"}, off, off}},
+        {"UTF-16 without a mark", "Zorvanta", false, [](const std::string& t) { return testenv::Utf16Le(t); }, false, {silent, silent, silent}},
+        {"the shell folder of its place missing", "Zorvanta", false, asIs, true, {silent, silent, silent}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (const Kind kind : {kScenery, kAddOns, kXml}) {
+            const std::string name = std::string(c.name) + ", " + kindNames[kind];
+            MemoryLibrary library;
+            const std::string file = fileOf(kind, c.title, c.twice);
+            library.Put(kP3dCfg, kind == kScenery ? c.bytes(file) : kDefaultAreas);
+            if (kind == kAddOns) {
+                library.Put(kUserAddOns, c.bytes(file));
+                library.Put(pkg + "\\add-on.xml", fileOf(kXml, "Zorvanta package", false));
+            }
+            if (kind == kXml) {
+                library.Put(kCommonAddOns, "[Package.0]\r\nPATH=" + pkg + "\r\nACTIVE=false\r\n");
+                library.Put(pkg + "\\add-on.xml", c.bytes(file));
+            }
+            // Each kind's place: the machine's data, the user's roaming data, a package of Documents.
+            if (c.placeGone) {
+                const KnownFolder place[] = {KnownFolder::CommonAppData, KnownFolder::RoamingAppData, KnownFolder::Documents};
+                library.known.erase(place[kind]);
+            }
+            std::vector<std::string> log;
+            testenv::FakeRegistries registries(log);
+            Expect expect = c.expect[kind];
+            ExpectFinding(CheckLibrary(Context(me + "\\", "PREPAR3D V4.x"), library, registries), expect, name);
+        }
+    }
+}
+
+// add-on.xml as people write it by hand, each form with the verdict the pilot is told.
+TEST(LibraryPackages, UntidyAddOnXmlVerdicts) {
+    const std::string me = "C:\\P3D Add-ons\\Zorvanta & Co";
+    const std::string pkg = "C:\\P3D Add-ons\\ZorvantaPackage";
+    const auto doc = [](const std::string& inside) { return "<SimBase.Document>\r\n" + inside + "</SimBase.Document>\r\n"; };
+    struct Case {
+        const char* name;
+        std::string xml;
+        Expect expect;
+    };
+    const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
+    const std::string looked = std::string(kP3dCfg) + "|" + kCommonAddOns + "+1";
+    // clang-format off
+    const Case cases[] = {
+        {"texts on lines of their own", doc("<AddOn.Name>\r\n  Zorvanta\r\n</AddOn.Name>\r\n<AddOn.Component>\r\n<Category>\r\n Scenery\r\n</Category>\r\n<Path>\r\n  C:\\P3D Add-ons\\Zorvanta &amp; Co\r\n</Path>\r\n</AddOn.Component>\r\n"), {kOff, "Zorvanta", true}},
+        {"Category in capitals", doc("<AddOn.Name>Zorvanta</AddOn.Name><AddOn.Component><Category>SCENERY</Category><Path>C:\\P3D Add-ons\\Zorvanta &amp; Co</Path></AddOn.Component>"), {kOff, "Zorvanta", true}},
+        {"entities in the name", doc("<AddOn.Name>Zorvanta &amp; Co &quot;Antarctica&quot;</AddOn.Name><AddOn.Component><Category>Scenery</Category><Path>C:\\P3D Add-ons\\Zorvanta &amp; Co</Path></AddOn.Component>"), {kOff, "Zorvanta & Co \"Antarctica\"", true}},
+        {"a bare ampersand in the path", doc("<AddOn.Name>Zorvanta</AddOn.Name><AddOn.Component><Category>Scenery</Category><Path>C:\\P3D Add-ons\\Zorvanta & Co</Path></AddOn.Component>"), {kSilent, ""}},
+        {"the path left open", doc("<AddOn.Name>Zorvanta</AddOn.Name><AddOn.Component><Category>Scenery</Category><Path>C:\\P3D Add-ons\\Zorvanta &amp; Co</AddOn.Component>"), {kSilent, ""}},
+        {"the document left open", "<SimBase.Document><AddOn.Name>Zorvanta</AddOn.Name><AddOn.Component><Category>Scenery</Category><Path>C:\\P3D Add-ons\\Zorvanta &amp; Co</Path></AddOn.Component>", {kSilent, ""}},
+        {"attributes on the component", doc("<AddOn.Component Type=\"Scenery\"><Category>Scenery</Category><Path>C:\\P3D Add-ons\\Zorvanta &amp; Co</Path></AddOn.Component>"), {kSilent, ""}},
+        {"attributes on another package's path", doc("<AddOn.Component><Category>Scenery</Category><Path Type=\"x\">C:\\Other</Path></AddOn.Component>"), {kSilent, ""}},
+        {"another folder, untidy", doc("<AddOn.Component>\r\n<Category>\r\nscenery\r\n</Category>\r\n<Path>\r\nC:\\Other\r\n</Path>\r\n</AddOn.Component>"), {LibraryVerdict::Missing, looked}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        MemoryLibrary library;
+        library.Put(kP3dCfg, kDefaultAreas);
+        library.Put(kCommonAddOns, "[Package.0]\r\nPATH=" + pkg + "\r\nACTIVE=false\r\n");
+        library.Put(pkg + "\\add-on.xml", c.xml);
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        ExpectFinding(CheckLibrary(Context(me + "\\", "PREPAR3D V4.x"), library, registries), c.expect, c.name);
+    }
+}
+
+// A library file whose read fails after its open comes without a named cause: the check says
+// nothing, in every place it reads, and never that the file was looked in.
+TEST(LibraryAreas, AReadFailingWithoutACauseSilences) {
+    const std::string pkg = "C:\\P3D Add-ons\\ZorvantaPackage";
+    const std::string pkgXml = pkg + "\\add-on.xml";
+    struct Case {
+        std::string failing;
+        std::string why;
+    };
+    const Case cases[] = {
+        {kP3dCfg, std::string(kP3dCfg) + ": unreadable"},
+        {kCommonAddOns, std::string(kCommonAddOns) + ": unreadable"},
+        {kUserAddOns, std::string(kUserAddOns) + ": unreadable"},
+        {pkgXml, pkgXml + ": unreadable"},
+    };
+    for (const Case& c : cases) {
+        MemoryLibrary library;
+        library.Put(kP3dCfg, kDefaultAreas);
+        library.Put(kCommonAddOns, "[Package.0]\r\nPATH=" + pkg + "\r\nACTIVE=false\r\n");
+        library.Put(kUserAddOns, "[Package.1]\r\nPATH=C:\\Other\r\nACTIVE=true\r\n");
+        library.Put(pkgXml, "<SimBase.Document><AddOn.Component><Category>Scenery</Category><Path>C:\\Elsewhere</Path>"
+                            "</AddOn.Component></SimBase.Document>");
+        library.files[c.failing] = {LoadStatus::Failed, "", FileStatus::Ok};
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        const LibraryFinding finding = CheckLibrary(Context("C:\\P3D Add-ons\\Zorvanta\\", "PREPAR3D V4.x"), library, registries);
+        EXPECT_EQ(finding.verdict, LibraryVerdict::Silent) << c.failing;
+        EXPECT_EQ(finding.why, c.why);
+    }
+}
+
+// The edition table row by row, as each fact reaches the pilot: the settings key start-up opens,
+// the LOD group and the FSX.cfg the apply writes, the library files and packages folder the
+// check reads, and which simulator's process the running-simulator question asks about.
+TEST(LibraryEditions, EveryEditionEveryFact) {
+    struct Case {
+        const char* text;  // config.ini's Version
+        std::string productKey;
+        bool lodOffered;
+        std::string fsxCfg;              // empty: none written
+        std::string reads;               // the library check's reads, joined by '|'; empty: none
+        bool asksFsx, asksPrepar3d;      // the question asked while fsx.exe, or Prepar3D.exe, runs
+        std::string question;            // its first words while both run
+    };
+    const std::string data = "C:\\ProgramData\\", docs = "C:\\Users\\Pilot\\Documents\\";
+    const std::string roaming = "C:\\Users\\Pilot\\AppData\\Roaming\\";
+    const auto packages = [&](const std::string& folder, const std::string& documents) {
+        return data + folder + "\\scenery.cfg|" + data + folder + "\\add-ons.cfg|" + roaming + folder +
+               "\\add-ons.cfg|C:\\Other\\add-on.xml|C:\\Other 2\\add-on.xml|list " + docs + documents;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"FSX", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\", true, "C:\\AppData\\Microsoft\\FSX\\FSX.cfg",
+         data + "Microsoft\\FSX\\scenery.cfg", true, false, "FSX is running (fsx.exe)."},
+        {"FSX STEAM Edition", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX STEAM Edition\\", false, "",
+         data + "Microsoft\\FSX-SE\\scenery.cfg", true, false, "FSX is running (fsx.exe)."},
+        {"PREPAR3D V2.x", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - PREPAR3D V2.x\\", false, "",
+         data + "Lockheed Martin\\Prepar3D v2\\scenery.cfg", false, true, "Prepar3D is running (Prepar3D.exe)."},
+        {"PREPAR3D V3.x", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - PREPAR3D V3.x\\", false, "",
+         packages("Lockheed Martin\\Prepar3D v3", "Prepar3D v3 Files\\add-ons"), false, true, "Prepar3D is running (Prepar3D.exe)."},
+        {"PREPAR3D V4.x", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - PREPAR3D V4.x\\", false, "",
+         packages("Lockheed Martin\\Prepar3D v4", "Prepar3D v4 Add-ons"), false, true, "Prepar3D is running (Prepar3D.exe)."},
+        {"PREPAR3D V5.x", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - PREPAR3D V5.x\\", true, "", "", true, true, "FSX is running (fsx.exe)."},
+        {"false", "HKLM\\SOFTWARE\\trevalix\\Zorvanta - false\\", true, "", "", true, true, "FSX is running (fsx.exe)."},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        testenv::FakeRegistries registries(log);
+        registries.values = {{"HKCU\\Volatile Environment:APPDATA", "C:\\AppData"}};
+        registries.keys.insert(c.productKey);
+        testenv::FakeProfile profile(log, c.text);
+        testenv::RecordingMessages messages;
+        testenv::RecordingWindow window;
+        const InstallContext ctx = RunShowStep("C:\\Z\\ZorvantaConfig.exe", profile, registries, messages, window);
+        EXPECT_NE(std::find(log.begin(), log.end(), "open " + c.productKey), log.end()) << c.text;
+        EXPECT_EQ(ctx.terrainRadiusOffered, c.lodOffered) << c.text;
+        EXPECT_EQ(window.lodGroupHidden, !c.lodOffered) << c.text;
+        EXPECT_EQ(ctx.terrainRadiusWritten, !c.fsxCfg.empty()) << c.text;
+        EXPECT_EQ(ctx.simConfigPath, c.fsxCfg) << c.text;
+
+        // Every library file there, none naming the add-on: each place the edition reads is read.
+        MemoryLibrary library;
+        for (const char* folder : {"Microsoft\\FSX", "Microsoft\\FSX-SE", "Lockheed Martin\\Prepar3D v2",
+                                   "Lockheed Martin\\Prepar3D v3", "Lockheed Martin\\Prepar3D v4"}) {
+            library.Put(data + folder + "\\scenery.cfg", kDefaultAreas);
+            library.Put(data + folder + "\\add-ons.cfg", "[Package.0]\r\nPATH=C:\\Other\r\nACTIVE=true\r\n");
+            library.Put(roaming + folder + "\\add-ons.cfg", "[Package.1]\r\nPATH=C:\\Other 2\r\nACTIVE=true\r\n");
+        }
+        CheckLibrary(ctx, library, registries);
+        EXPECT_EQ(Joined(library.reads), c.reads) << c.text;
+
+        EXPECT_EQ(RunningSimulatorQuestion(ctx, {"fsx.exe"}).has_value(), c.asksFsx) << c.text;
+        EXPECT_EQ(RunningSimulatorQuestion(ctx, {"Prepar3D.exe"}).has_value(), c.asksPrepar3d) << c.text;
+        const auto both = RunningSimulatorQuestion(ctx, {"Prepar3D.exe", "fsx.exe"});
+        ASSERT_TRUE(both) << c.text;
+        EXPECT_EQ(both->substr(0, c.question.size()), c.question) << c.text;
+    }
 }
 
 // One line after the scenery lines, saying where in the simulator to act; that the choices are
@@ -716,6 +1057,17 @@ TEST(LibraryRoots, EachEditionsKeysDecideARelativeLocal) {
         {"v4, the machine's key in the 32-bit view only", "PREPAR3D V4.x", p3d, {{v4Machine32 + ":SetupPath", "D:\\P3D\\"}}, {kOff, "Z"}},
         {"v4, the 64-bit view names the add-on's root", "PREPAR3D V4.x", p3d, {{v4Machine64 + ":SetupPath", "C:\\P3D"}, {v4User + ":AppPath", "D:\\P3D"}}, {kOff, "Z"}},
         {"v4, the user's key", "PREPAR3D V4.x", p3d, {{v4User + ":AppPath", "D:\\P3D\\"}}, {kMissing, v4Looked}},
+        // Roots in each form a folder can be written in; one that names no folder is passed over.
+        {"boxed, an empty root is passed over", "FSX", boxed, {{fsxMachine + ":SetupPath", ""}, {fsxUser + ":AppPath", "D:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, a bare drive is passed over", "FSX", boxed, {{fsxMachine + ":SetupPath", "C:"}, {fsxUser + ":AppPath", "D:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, a root on the current drive is passed over", "FSX", boxed, {{fsxMachine + ":SetupPath", "\\FSX"}, {fsxUser + ":AppPath", "D:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, a drive's top", "FSX", boxed, {{fsxMachine + ":SetupPath", "C:\\"}}, {kMissing, fsxLooked}},
+        {"boxed, forward slashes", "FSX", boxed, {{fsxMachine + ":SetupPath", "c:/fsx/"}}, {kOff, "Z"}},
+        {"boxed, the long form names another drive", "FSX", boxed, {{fsxMachine + ":SetupPath", "\\\\?\\D:\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, the long form", "FSX", boxed, {{fsxMachine + ":SetupPath", "\\\\?\\C:\\FSX"}}, {kOff, "Z"}},
+        {"boxed on a share", "FSX", "\\\\Server\\Sims\\FSX\\Addon Scenery\\Zorvanta", {{fsxMachine + ":SetupPath", "\\\\server\\sims\\FSX"}}, {kOff, "Z"}},
+        {"boxed, the root on another share", "FSX", "\\\\Server\\Sims\\FSX\\Addon Scenery\\Zorvanta", {{fsxMachine + ":SetupPath", "\\\\Server\\Other\\FSX"}}, {kMissing, fsxLooked}},
+        {"boxed, the root on a share, the add-on on a drive", "FSX", boxed, {{fsxMachine + ":SetupPath", "\\\\Server\\Sims\\FSX"}}, {kMissing, fsxLooked}},
     };
     // clang-format on
     for (const Case& c : cases) {

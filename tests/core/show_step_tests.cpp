@@ -8,7 +8,7 @@
 #include "common/box_texts.h"
 #include "common/doubles.h"
 #include "common/stored_text_table.h"
-#include "core/install_context.h"
+#include "core/show_step.h"
 
 using namespace zorvanta;
 using testenv::FakeProfile;

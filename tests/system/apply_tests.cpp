@@ -14,6 +14,7 @@
 #include "common/utf16_text.h"
 #include "core/apply.h"
 #include "core/errors.h"
+#include "core/show_step.h"
 #include "platform/long_path.h"
 #include "platform/file_system.h"
 #include "platform/handles.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/apply.h"
-#include "core/install_context.h"
+#include "core/show_step.h"
 #include "platform/file_system.h"
 #include "platform/profile_reader.h"
 #include "platform/registry.h"

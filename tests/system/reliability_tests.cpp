@@ -13,6 +13,7 @@
 #include "core/apply.h"
 #include "core/errors.h"
 #include "core/plan.h"
+#include "core/show_step.h"
 #include "core/ini.h"
 #include "platform/file_system.h"
 #include "platform/handles.h"

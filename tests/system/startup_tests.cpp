@@ -7,7 +7,7 @@
 
 #include "common/box_texts.h"
 #include "common/stored_text_table.h"
-#include "core/install_context.h"
+#include "core/show_step.h"
 #include "platform/handles.h"
 #include "platform/profile_reader.h"
 #include "platform/registry.h"
