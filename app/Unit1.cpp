@@ -18,9 +18,9 @@
 #include "app/resource.h"
 #include "app/subclass.h"
 #include "app/wrap.h"
-#include "platform/system_dll.h"
 #include "core/apply.h"
 #include "core/errors.h"
+#include "platform/system_dll.h"
 #include "platform/wide.h"
 
 using zorvanta::PreviewPanel;
@@ -112,8 +112,8 @@ int TForm1::FittingDpi(HMONITOR monitor, int dpi) const {
     if (!GetMonitorInfoW(monitor, &info)) return dpi;
     const Row& bg = Background();
     const auto fits = [&](int at) {
-        const SIZE size = WindowSizeFor(zorvanta::Scale(bg.width, at), zorvanta::Scale(bg.height, at), kFormStyle,
-                                        kFormExStyle, at);
+        const SIZE size =
+            WindowSizeFor(zorvanta::Scale(bg.width, at), zorvanta::Scale(bg.height, at), kFormStyle, kFormExStyle, at);
         return size.cx <= info.rcWork.right - info.rcWork.left && size.cy <= info.rcWork.bottom - info.rcWork.top;
     };
     while (dpi > zorvanta::kDesignDpi && !fits(dpi)) --dpi;
@@ -139,7 +139,8 @@ void TForm1::CreateChildren(HWND TForm1::*parent, bool withPanelParts) {
     std::vector<const Row*> rows;
     for (const Row& row : kLayout)
         if (row.member && row.parent == parent) rows.push_back(&row);
-    std::stable_sort(rows.begin(), rows.end(), [](const Row* a, const Row* b) { return WindowOrder(*a) < WindowOrder(*b); });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row* a, const Row* b) { return WindowOrder(*a) < WindowOrder(*b); });
     for (const Row* row : rows)
         if (!(this->*row->member) && (withPanelParts || !MadeWhenShown(*row))) CreateControl(*row);
     for (const Row* row : rows)
@@ -179,7 +180,8 @@ void TForm1::CreateControl(const Row& row) {
             before = &other;
     }
     if (followerMade)
-        SetWindowPos(h, before ? this->*before->member : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(h, before ? this->*before->member : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     scale_.LoadOwnPicture(h, row);
     if (traits.subclassed) Subclass(h, ControlProc, reinterpret_cast<DWORD_PTR>(this));
@@ -279,7 +281,8 @@ void TForm1::Explain(Radio radio) {
     SetWindowTextW(Label_MSG, Wide(e.text).c_str());
     scale_.KeepExplanationLines(Label_MSG);
     for (const Row& row : kLayout)
-        if (row.kind == Kind::Panel && row.panel != e.panel && this->*row.member) ShowWindow(this->*row.member, SW_HIDE);
+        if (row.kind == Kind::Panel && row.panel != e.panel && this->*row.member)
+            ShowWindow(this->*row.member, SW_HIDE);
     // Made, with its pictures, before it shows: nothing of it arrives later.
     ShowWindow(MakePanel(e.panel), SW_SHOW);
 }
@@ -320,9 +323,7 @@ bool TForm1::PreTranslateMessage(const MSG& msg) { return HandleKey(*this, msg);
 // where their window procedures find it.
 void TForm1::Attach(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
 
-TForm1* TForm1::FromHandle(HWND window) {
-    return reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
+TForm1* TForm1::FromHandle(HWND window) { return reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
 LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
@@ -337,20 +338,11 @@ LRESULT CALLBACK TForm1::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the background picture covers everything
-        case WM_LBUTTONDOWN:
-            OnLButtonDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return 0;
-        case WM_LBUTTONUP:
-            OnLButtonUp();
-            return 0;
-        case WM_MOUSEMOVE:
-            OnMouseMove(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return 0;
+        case WM_PAINT: OnPaint(); return 0;
+        case WM_ERASEBKGND: return 1;  // the background picture covers everything
+        case WM_LBUTTONDOWN: OnLButtonDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+        case WM_LBUTTONUP: OnLButtonUp(); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
         case WM_SETCURSOR:
             if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
             break;
@@ -367,27 +359,14 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             if (OnActivate(LOWORD(wParam))) return 0;
             break;
-        case WM_SETFOCUS:
-            OnSetFocus();
-            return 0;
-        case WM_CLOSE:
-            OnClose();
-            return 0;
-        case WM_DPICHANGED:
-            OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-            return 0;
+        case WM_SETFOCUS: OnSetFocus(); return 0;
+        case WM_CLOSE: OnClose(); return 0;
+        case WM_DPICHANGED: OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
         case WM_SYSCOLORCHANGE:
-        case WM_SETTINGCHANGE:
-            OnColoursChanged();
-            break;
-        case kClosePictureAction:
-            RunHandler([&] { Image2Click(); });
-            return 0;
-        case WM_DESTROY:
-            OnDestroy();
-            return 0;
-        default:
-            break;
+        case WM_SETTINGCHANGE: OnColoursChanged(); break;
+        case kClosePictureAction: RunHandler([&] { Image2Click(); }); return 0;
+        case WM_DESTROY: OnDestroy(); return 0;
+        default: break;
     }
     return DefWindowProcW(Handle_, msg, wParam, lParam);
 }
@@ -481,8 +460,7 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         case WM_NCPAINT:
             if (!HasFrame(TraitsOf(Kind::Panel))) return 0;
             break;
-        case WM_ERASEBKGND:
-            return 1;
+        case WM_ERASEBKGND: return 1;
         case WM_PAINT:
             if (TForm1* self = FromHandle(hwnd)) {
                 PaintPanel(hwnd, self->TextBackground());
@@ -498,8 +476,7 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
                     if (const auto answer = AnswerGetObject(hwnd, wParam, lParam, self->FactsOf(hwnd, *row)))
                         return *answer;
             break;
-        default:
-            break;
+        default: break;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -547,15 +524,11 @@ LRESULT CALLBACK TForm1::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 // Group boxes: white inside, coloured caption; their radio buttons' messages go on to the form.
 std::optional<LRESULT> TForm1::GroupBoxMessage(HWND groupBox, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_ERASEBKGND:
-            EraseGroupBox(groupBox, reinterpret_cast<HDC>(wParam), TextBackground());
-            return 1;
+        case WM_ERASEBKGND: EraseGroupBox(groupBox, reinterpret_cast<HDC>(wParam), TextBackground()); return 1;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-        case WM_COMMAND:
-            return HandleMessage(msg, wParam, lParam);
-        default:
-            return std::nullopt;
+        case WM_COMMAND: return HandleMessage(msg, wParam, lParam);
+        default: return std::nullopt;
     }
 }
 
@@ -591,8 +564,7 @@ std::optional<LRESULT> TForm1::ClosePictureMessage(HWND picture, const Row& row,
         case WM_CAPTURECHANGED:
             closePressed_ = false;  // taken away, e.g. by a message box: no click
             return 0;
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 
@@ -627,9 +599,7 @@ AccessibleFacts TForm1::FactsOf(HWND control, const Row& row) const {
     return facts;
 }
 
-HBRUSH TForm1::TextBackground() const {
-    return systemColours_ ? GetSysColorBrush(COLOR_WINDOW) : whiteBrush_.get();
-}
+HBRUSH TForm1::TextBackground() const { return systemColours_ ? GetSysColorBrush(COLOR_WINDOW) : whiteBrush_.get(); }
 
 // The system's colours themselves are read at each paint.
 void TForm1::OnColoursChanged() {

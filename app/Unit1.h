@@ -22,8 +22,8 @@
 #include "app/accessible.h"
 #include "app/form_scale.h"
 #include "app/gdi.h"
-#include "core/show_step.h"
 #include "core/platform.h"
+#include "core/show_step.h"
 
 // What the window works with; WinMain builds it.
 struct FormServices {
@@ -32,7 +32,7 @@ struct FormServices {
     zorvanta::FileSystem& files;
     zorvanta::Messages& messages;
     zorvanta::SystemState& system;
-    std::string programPath;  // the running program's full path: its folder is the add-on's
+    std::string programPath;                    // the running program's full path: its folder is the add-on's
     zorvanta::LibraryFiles* library = nullptr;  // the simulator's scenery library, read after an apply
 };
 
@@ -65,13 +65,13 @@ public:
     HWND Panel_Lights = nullptr;
     HWND Panel_LOD = nullptr;
     HWND Panel_Static = nullptr;
-    HWND BitBtn2 = nullptr;             // "Close", with the abort glyph
-    HWND Button1 = nullptr;             // "Apply current settings"
-    HWND GroupBox2 = nullptr;           // " Season "
-    HWND GroupBox3 = nullptr;           // " McMurdo Approach Lights "
-    HWND GroupBox4 = nullptr;           // " Static aircraft "
-    HWND GroupBox1 = nullptr;           // " LOD Radius (fix blurry terrain) ", hidden where not offered
-    HWND Label_MSG = nullptr;           // the explanation box at the left
+    HWND BitBtn2 = nullptr;    // "Close", with the abort glyph
+    HWND Button1 = nullptr;    // "Apply current settings"
+    HWND GroupBox2 = nullptr;  // " Season "
+    HWND GroupBox3 = nullptr;  // " McMurdo Approach Lights "
+    HWND GroupBox4 = nullptr;  // " Static aircraft "
+    HWND GroupBox1 = nullptr;  // " LOD Radius (fix blurry terrain) ", hidden where not offered
+    HWND Label_MSG = nullptr;  // the explanation box at the left
     // The option groups' radio buttons, a pair to each group box.
     HWND RadioButton_Season_Early = nullptr;
     HWND RadioButton_Season_Late = nullptr;
@@ -187,7 +187,7 @@ private:
     bool pressedOnBackground_ = false;
     bool closePressed_ = false;  // a left press on the close picture, not yet released
     zorvanta::app::OwnedBrush whiteBrush_;
-    bool systemColours_ = false;  // every text and its background in the system's pair
+    bool systemColours_ = false;      // every text and its background in the system's pair
     zorvanta::app::FormScale scale_;  // fonts, places and pictures at the window's dpi
 
     FormServices services_;

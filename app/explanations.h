@@ -31,11 +31,9 @@ inline constexpr std::string_view kLightsText =
     "daylight and the glare off the snow makes seeing lights difficult. In McMurdo black "
     "flags are used for runway markings.";
 
-inline constexpr std::string_view kStaticActivatedText =
-    "This will activated all available static aircraft.";
+inline constexpr std::string_view kStaticActivatedText = "This will activated all available static aircraft.";
 
-inline constexpr std::string_view kStaticDeactivatedText =
-    "This will remove all static aircraft.";
+inline constexpr std::string_view kStaticDeactivatedText = "This will remove all static aircraft.";
 
 inline constexpr std::string_view kLod85Text =
     "This will enhance the LOD radius to 8.5, which means that terrain in the distance looks "
@@ -77,14 +75,14 @@ inline constexpr std::array<Explanation, kRadioCount> kExplanations{{
     {Radio::Lod45, kLod45Text, PreviewPanel::Lod},
 }};
 
-static_assert([] {
-    for (std::size_t i = 0; i < kExplanations.size(); ++i)
-        if (static_cast<std::size_t>(kExplanations[i].radio) != i) return false;
-    return true;
-}(), "kExplanations is indexed by Radio");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kExplanations.size(); ++i)
+            if (static_cast<std::size_t>(kExplanations[i].radio) != i) return false;
+        return true;
+    }(),
+    "kExplanations is indexed by Radio");
 
-constexpr const Explanation& ExplanationFor(Radio radio) {
-    return kExplanations[static_cast<std::size_t>(radio)];
-}
+constexpr const Explanation& ExplanationFor(Radio radio) { return kExplanations[static_cast<std::size_t>(radio)]; }
 
 }  // namespace zorvanta::app

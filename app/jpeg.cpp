@@ -12,7 +12,7 @@ namespace {
 // bitmap's pixels to the decoder's one allocation of exactly the result's size; everything
 // else goes to the heap. The window's thread is the only one that decodes.
 struct Target {
-    void* bits = nullptr;       // the bitmap's pixels, not yet handed out
+    void* bits = nullptr;  // the bitmap's pixels, not yet handed out
     std::size_t size = 0;
     void* handedOut = nullptr;  // never freed: the bitmap owns it
 };
@@ -31,7 +31,9 @@ void DecoderFree(void* p) {
     if (p && p != target.handedOut) std::free(p);
 }
 
-[[maybe_unused]] void* DecoderRealloc(void* p, std::size_t size) { return p == target.handedOut ? nullptr : std::realloc(p, size); }
+[[maybe_unused]] void* DecoderRealloc(void* p, std::size_t size) {
+    return p == target.handedOut ? nullptr : std::realloc(p, size);
+}
 
 }  // namespace
 

@@ -65,8 +65,8 @@ void MoveFocus(const TForm1& form, bool forward) {
     if (stops.empty()) return;
     HWND focus = GetFocus();
     // An unchecked radio button with the focus stands at its group's place.
-    if (const Row* row = RowOf(GetDlgCtrlID(focus)); row && row->kind == Kind::RadioButton &&
-                                                      std::find(stops.begin(), stops.end(), focus) == stops.end())
+    if (const Row* row = RowOf(GetDlgCtrlID(focus));
+        row && row->kind == Kind::RadioButton && std::find(stops.begin(), stops.end(), focus) == stops.end())
         focus = RadioHandle(form, Partner(row->radio));
     auto it = std::find(stops.begin(), stops.end(), focus);
     std::size_t next = 0;
@@ -117,10 +117,8 @@ bool HandleKey(TForm1& form, const MSG& msg) {
             if (IsPushButton(row))
                 SendMessageW(window, WM_COMMAND, MAKEWPARAM(row->id, BN_CLICKED), reinterpret_cast<LPARAM>(focus));
             return true;
-        case VK_ESCAPE:
-            return true;  // no cancel button
-        default:
-            return false;
+        case VK_ESCAPE: return true;  // no cancel button
+        default: return false;
     }
 }
 

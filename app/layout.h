@@ -12,8 +12,8 @@
 #include "app/control_ids.h"
 #include "app/resource.h"
 #include "core/choices.h"
-#include "core/show_step.h"
 #include "core/scale.h"
+#include "core/show_step.h"
 
 namespace zorvanta::app {
 
@@ -28,7 +28,7 @@ enum class Kind {
     GroupBox,
     Memo,
     RadioButton,
-    Caption,       // a preview panel's caption, as wide as its text
+    Caption,  // a preview panel's caption, as wide as its text
 };
 enum class Font { Default, Bold, Radio };
 struct FontSpec {
@@ -71,10 +71,10 @@ struct Row {
     int picture = 0;  // resource id
     Bevel bevel = Bevel::None;
     bool checked = false;
-    Radio radio = Radio::SeasonEarly;              // radio buttons only
+    Radio radio = Radio::SeasonEarly;                // radio buttons only
     PreviewPanel panel = PreviewPanel::SeasonEarly;  // panels only
-    Handler onClick = nullptr;      // push buttons and the close picture
-    Handler onMouseDown = nullptr;  // radio buttons: a press of any mouse button
+    Handler onClick = nullptr;                       // push buttons and the close picture
+    Handler onMouseDown = nullptr;                   // radio buttons: a press of any mouse button
     // What a screen reader calls it where its window text does not say (pictures, panels, boxes).
     const char* accessibleName = nullptr;
 };
@@ -293,9 +293,9 @@ inline constexpr Row kLayout[] = {
 // bottom line under the Static aircraft box, for one). So they are read from the LOD Radius
 // group back to the Season group.
 inline constexpr int kFormOrder[] = {
-    IDC_IMAGE2,       IDC_LABEL_PATH,   IDC_GROUPBOX1,         IDC_GROUPBOX4,    IDC_GROUPBOX3,
+    IDC_IMAGE2,       IDC_LABEL_PATH,         IDC_GROUPBOX1,         IDC_GROUPBOX4,    IDC_GROUPBOX3,
     IDC_GROUPBOX2,    IDC_PANEL_SEASON_EARLY, IDC_PANEL_SEASON_LATE, IDC_PANEL_LIGHTS, IDC_PANEL_LOD,
-    IDC_PANEL_STATIC, IDC_LABEL_MSG,    IDC_BITBTN2,           IDC_BUTTON1,
+    IDC_PANEL_STATIC, IDC_LABEL_MSG,          IDC_BITBTN2,           IDC_BUTTON1,
 };
 
 // A control's place in its parent's window order, top down: kFormOrder's on the form, the rows'

@@ -23,7 +23,8 @@ std::vector<Span> Spans(int from, int to) {
         span.first = static_cast<int>(begin / to);
         const int last = static_cast<int>((end - 1) / to);
         for (int s = span.first; s <= last; ++s) {
-            const std::int64_t overlap = std::min(end, std::int64_t{s + 1} * to) - std::max(begin, std::int64_t{s} * to);
+            const std::int64_t overlap =
+                std::min(end, std::int64_t{s + 1} * to) - std::max(begin, std::int64_t{s} * to);
             span.weights.push_back(static_cast<std::uint64_t>(overlap));
         }
     }

@@ -59,8 +59,8 @@ void StartOnce(Subject& s, bool record) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     const double t0 = bench::NowMs();
-    if (!CreateProcessA(s.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                        &si, &pi))
+    if (!CreateProcessA(s.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                        &pi))
         bench::Fail("cannot start " + s.program);
     const zorvanta::win32::OwnedHandle process(pi.hProcess), thread(pi.hThread);
     WaitForInputIdle(process.get(), 10000);
@@ -101,8 +101,9 @@ std::string CopyInto(const std::string& source, const std::string& folder) {
 
 int main(int argc, char** argv) {
     if (argc != 7) {
-        std::fprintf(stderr, "usage: startup_bench <program.exe> <baseline.exe> <floor.exe> <controls.exe> <runs> "
-                             "<figures file>\n");
+        std::fprintf(stderr,
+                     "usage: startup_bench <program.exe> <baseline.exe> <floor.exe> <controls.exe> <runs> "
+                     "<figures file>\n");
         return 2;
     }
     const int runs = std::atoi(argv[5]);

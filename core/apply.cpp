@@ -76,8 +76,10 @@ TerrainStep WriteChosenRadius(FileSystem& files, const std::string& configPath, 
         step.kept = written.kept;
         if (!written) {
             step.outcome = TerrainOutcome::Failed;
-            if (configPath.empty()) step.causes.push_back(Cause::AppDataMissing);
-            else if (const auto cause = ConfigCause(written.status)) step.causes.push_back(*cause);
+            if (configPath.empty())
+                step.causes.push_back(Cause::AppDataMissing);
+            else if (const auto cause = ConfigCause(written.status))
+                step.causes.push_back(*cause);
             step.error = texts::CannotWriteFile(configPath);
             return step;
         }
@@ -144,10 +146,14 @@ SceneryCheck CheckScenery(FileSystem& files, const std::string& sceneryFolder, c
         }
         std::optional<FileState> state;
         const auto expected = ExpectedActive(file.activeWhen, choices);
-        if (!active && !inactive) state = FileState::Missing;
-        else if (active && inactive) state = FileState::Both;
-        else if (expected && *expected && !active) state = FileState::StillInactive;
-        else if (expected && !*expected && active) state = FileState::StillActive;
+        if (!active && !inactive)
+            state = FileState::Missing;
+        else if (active && inactive)
+            state = FileState::Both;
+        else if (expected && *expected && !active)
+            state = FileState::StillInactive;
+        else if (expected && !*expected && active)
+            state = FileState::StillActive;
         if (state) check.problems.push_back({std::string(file.baseName), *state});
     }
     return check;
@@ -173,9 +179,9 @@ std::optional<std::string> RunningSimulatorQuestion(const InstallContext& ctx,
             // Named as the process list spells it, which is what Task Manager shows.
             return std::string(program.name) + " is running (" + name +
                    "). Close it before applying the settings: it holds scenery files open" +
-                   (ctx.terrainRadiusWritten ? " and rewrites FSX.cfg when it exits" : "") + ".\n\nNo " +
-                   program.name + " window to be seen? A simulator that hangs on exit stays in the process list: " +
-                   "end " + name + " in Task Manager (Ctrl+Shift+Esc, Details tab; Processes on Windows 7)." +
+                   (ctx.terrainRadiusWritten ? " and rewrites FSX.cfg when it exits" : "") + ".\n\nNo " + program.name +
+                   " window to be seen? A simulator that hangs on exit stays in the process list: " + "end " + name +
+                   " in Task Manager (Ctrl+Shift+Esc, Details tab; Processes on Windows 7)." +
                    "\n\nChoose Retry once it has closed, or Cancel to change nothing.";
         }
     }
@@ -190,8 +196,8 @@ std::string ProcessListQuestion(const InstallContext& ctx, const ProcessList& li
         programs += (programs.empty() ? "" : " or ") + std::string(program.fileName);
     }
     return "Windows did not give this tool the list of running programs (" +
-           SystemReasonText(list.systemError, list.systemText) + "), so it cannot tell whether " +
-           simulators + " is running. A running simulator holds scenery files open" +
+           SystemReasonText(list.systemError, list.systemText) + "), so it cannot tell whether " + simulators +
+           " is running. A running simulator holds scenery files open" +
            (ctx.terrainRadiusWritten ? " and rewrites FSX.cfg when it exits" : "") + ".\n\nClose " + simulators +
            " if it runs (in Task Manager, Ctrl+Shift+Esc, end " + programs +
            "), then choose Continue. Try Again asks Windows for the list once more; Cancel changes nothing.";
@@ -251,8 +257,10 @@ ApplyResult RunApply(const OptionChoices& choices, const InstallContext& ctx, Ap
             for (Cause cause : step.causes) AddCause(result, cause);
             result.keptConfigCopies = step.kept;
             // A failed write stops the apply here, like a failed registry write.
-            if (step.error) result.error = step.error;
-            else StoreChoice(*reg, lod, choices);
+            if (step.error)
+                result.error = step.error;
+            else
+                StoreChoice(*reg, lod, choices);
         }
     } catch (const AppError& e) {
         // Only the value writes raise it, and the key did open.

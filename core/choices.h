@@ -19,9 +19,7 @@ enum class Radio : std::size_t {
 inline constexpr std::size_t kRadioCount = 8;
 
 // The other button of the same group.
-constexpr Radio Partner(Radio r) {
-    return static_cast<Radio>(static_cast<std::size_t>(r) ^ 1u);
-}
+constexpr Radio Partner(Radio r) { return static_cast<Radio>(static_cast<std::size_t>(r) ^ 1u); }
 
 // A group may have neither button checked (a start-up that stopped early); never both.
 struct OptionChoices {

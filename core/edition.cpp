@@ -57,8 +57,8 @@ const Edition& EditionFromText(const std::string& editionText) {
 }
 
 const Edition& EditionOf(SimEdition edition) {
-    const auto row = std::find_if(std::begin(kEditions), std::end(kEditions),
-                                  [&](const Edition& e) { return e.id == edition; });
+    const auto row =
+        std::find_if(std::begin(kEditions), std::end(kEditions), [&](const Edition& e) { return e.id == edition; });
     return row == std::end(kEditions) ? kUnrecognised : *row;
 }
 

@@ -12,8 +12,7 @@ std::string CannotWriteFile(const std::string& p) { return "nach " + p + " kann 
 }  // namespace texts
 
 std::string ErrorReportText(const std::string& text) {
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        return text + ".";
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) return text + ".";
     return text;
 }
 

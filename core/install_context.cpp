@@ -19,8 +19,6 @@ std::string ProgramFileNameOf(const std::string& programPath) {
     return name.empty() ? std::string(kProgramFileName) : name;
 }
 
-std::string ProductKeyPathOf(const std::string& productKeyName) {
-    return kProductKeyFolder + productKeyName + "\\";
-}
+std::string ProductKeyPathOf(const std::string& productKeyName) { return kProductKeyFolder + productKeyName + "\\"; }
 
 }  // namespace zorvanta

@@ -17,7 +17,7 @@ inline constexpr char kWinePrefixRestartText[] =
     "tool again: Wine writes APPDATA afresh when the prefix starts.";
 
 struct InstallContext {
-    std::string installFolder;  // always ends in a backslash once derived
+    std::string installFolder;                       // always ends in a backslash once derived
     std::string programFileName = kProgramFileName;  // as started, for advice that names it
     std::string editionText;
     SimEdition simEdition = SimEdition::Unrecognised;

@@ -271,8 +271,8 @@ void PerformStep(FileSystem& files, const std::string& sceneryFolder, const Rena
     if (!result && failures) failures->Note(step.source, result.status);
 }
 
-void PerformPhase(FileSystem& files, const std::string& sceneryFolder, PhaseId phase,
-                  const OptionChoices& choices, RenameFailures* failures) {
+void PerformPhase(FileSystem& files, const std::string& sceneryFolder, PhaseId phase, const OptionChoices& choices,
+                  RenameFailures* failures) {
     for (const Branch& branch : PlanPhase(phase).branches) {
         if (!choices[branch.radio]) continue;
         for (const PlanStep& step : branch.steps)

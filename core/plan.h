@@ -81,7 +81,7 @@ void PerformStep(FileSystem& files, const std::string& sceneryFolder, const Rena
                  RenameFailures* failures = nullptr);
 
 // Performs, in order, the steps of each checked branch whose conditions hold.
-void PerformPhase(FileSystem& files, const std::string& sceneryFolder, PhaseId phase,
-                  const OptionChoices& choices, RenameFailures* failures = nullptr);
+void PerformPhase(FileSystem& files, const std::string& sceneryFolder, PhaseId phase, const OptionChoices& choices,
+                  RenameFailures* failures = nullptr);
 
 }  // namespace zorvanta

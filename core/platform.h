@@ -58,24 +58,24 @@ class ProfileReader {
 public:
     virtual ~ProfileReader() = default;
     // GetPrivateProfileString semantics: the default when file, section or key is missing.
-    virtual std::string ReadString(const std::string& path, const std::string& section,
-                                   const std::string& key, const std::string& def) = 0;
+    virtual std::string ReadString(const std::string& path, const std::string& section, const std::string& key,
+                                   const std::string& def) = 0;
 };
 
 // Why a file operation failed, as far as the pilot can act on it.
 enum class FileStatus {
     Ok,
-    NotFound,       // source or folder missing
-    DriveMissing,   // on a drive (or named by a link to one) that is not connected or not ready
-    InvalidName,    // a path no file can have
-    Exists,         // the target name is taken
-    AccessDenied,   // the user's rights do not allow it
-    InUse,          // another program holds the file open
-    ReadOnly,       // the file's own read-only attribute
-    Changed,        // the file changed since it was read (Store only)
-    TooLarge,       // larger than a read may hold, or memory ran out
-    NotText,        // text whose encoding cannot be told for sure (UTF-16 without a mark)
-    Damaged,        // content no text file holds: NUL bytes, broken UTF-16
+    NotFound,      // source or folder missing
+    DriveMissing,  // on a drive (or named by a link to one) that is not connected or not ready
+    InvalidName,   // a path no file can have
+    Exists,        // the target name is taken
+    AccessDenied,  // the user's rights do not allow it
+    InUse,         // another program holds the file open
+    ReadOnly,      // the file's own read-only attribute
+    Changed,       // the file changed since it was read (Store only)
+    TooLarge,      // larger than a read may hold, or memory ran out
+    NotText,       // text whose encoding cannot be told for sure (UTF-16 without a mark)
+    Damaged,       // content no text file holds: NUL bytes, broken UTF-16
     Other,
 };
 

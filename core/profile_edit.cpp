@@ -41,8 +41,8 @@ bool LooksLikeUtf16WithoutMark(std::string_view content) {
 
 }  // namespace
 
-std::optional<std::string> SetProfileValue(std::string_view content, std::string_view section,
-                                           std::string_view key, std::string_view value) {
+std::optional<std::string> SetProfileValue(std::string_view content, std::string_view section, std::string_view key,
+                                           std::string_view value) {
     const MarkedBytes marked = ByMark(content);
     if (marked.encoding == Encoding::Utf16) return std::nullopt;
     // NUL bytes: UTF-16 without a byte-order mark (or no text at all).

@@ -16,8 +16,8 @@ namespace zorvanta {
 // lone CR all end a line and are kept; new lines take the file's first line ending (CRLF
 // for a file that has none). Nothing for UTF-16 (with or without a byte-order mark) or any
 // content holding NUL bytes, which this byte-wise edit would corrupt.
-std::optional<std::string> SetProfileValue(std::string_view content, std::string_view section,
-                                           std::string_view key, std::string_view value);
+std::optional<std::string> SetProfileValue(std::string_view content, std::string_view section, std::string_view key,
+                                           std::string_view value);
 
 enum class ProfileEditStatus {
     Edited,

@@ -111,7 +111,8 @@ struct SceneryAdvice {
     const char* text;
 };
 constexpr SceneryAdvice kSceneryAdvice[] = {
-    {FileState::Missing, "Missing files mean the add-on's installation is damaged: reinstall the add-on and apply again."},
+    {FileState::Missing,
+     "Missing files mean the add-on's installation is damaged: reinstall the add-on and apply again."},
     {FileState::Both, "Delete the .off copy of each file present as both .bgl and .off, then apply again."},
 };
 
@@ -164,14 +165,13 @@ std::string SystemReason(const SceneryCheck& check) { return SystemReasonText(ch
 
 // The scenery part of a report, the files grouped by state so that the box fits the screen;
 // nothing when every file is as chosen.
-std::vector<std::string> SceneryLines(const SceneryCheck& check, const std::string& folder,
-                                      const InstallContext& ctx) {
+std::vector<std::string> SceneryLines(const SceneryCheck& check, const std::string& folder, const InstallContext& ctx) {
     switch (check.listing) {
         case ListStatus::Listed: break;
         case ListStatus::FolderMissing: return {"Scenery folder not found: " + folder};
         case ListStatus::Denied:
-            return {"Windows refused to list the Scenery folder " + folder + " (" + SystemReason(check) + "): " +
-                    RunAsAdministrator(ctx)};
+            return {"Windows refused to list the Scenery folder " + folder + " (" + SystemReason(check) +
+                    "): " + RunAsAdministrator(ctx)};
         case ListStatus::Failed:
             return {"Windows could not list the Scenery folder " + folder + " (" + SystemReason(check) +
                     "): check that Explorer opens this folder (a network drive must be connected) and apply again."};
@@ -248,8 +248,10 @@ Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
         if (result.sceneryChecked && scenery.empty()) lines.push_back("All scenery files are as chosen.");
         if (result.sceneryChecked) lines.insert(lines.end(), scenery.begin(), scenery.end());
     } else {
-        if (scenery.empty()) lines.push_back(kSuccessText);
-        else kind = MessageKind::Warning;
+        if (scenery.empty())
+            lines.push_back(kSuccessText);
+        else
+            kind = MessageKind::Warning;
         lines.insert(lines.end(), scenery.begin(), scenery.end());
         for (Cause cause : result.causes) lines.push_back(CauseText(cause, ctx));
         if (!result.keptConfigCopies.empty()) lines.push_back(KeptCopiesText(result.keptConfigCopies));
@@ -263,8 +265,8 @@ Report ReportFor(const ApplyResult& result, const InstallContext& ctx) {
         (result.terrain == TerrainOutcome::Written || result.terrain == TerrainOutcome::Failed)) {
         lines.push_back("This program runs as the user \"" + *result.otherUser +
                         "\", not as the user signed in to Windows, so the FSX.cfg " +
-                        (result.terrain == TerrainOutcome::Written ? "changed" : "meant") + " is that user's: " +
-                        result.configPath);
+                        (result.terrain == TerrainOutcome::Written ? "changed" : "meant") +
+                        " is that user's: " + result.configPath);
         if (kind == MessageKind::Plain) kind = MessageKind::Information;
     }
     // Where the scenery lines say the files are not there, adding the folder would cure nothing.

@@ -9,8 +9,7 @@ namespace zorvanta {
 namespace {
 
 constexpr PreviewPanel kPanelsInHideOrder[] = {PreviewPanel::SeasonEarly, PreviewPanel::SeasonLate,
-                                               PreviewPanel::Lights, PreviewPanel::Lod,
-                                               PreviewPanel::Static};
+                                               PreviewPanel::Lights, PreviewPanel::Lod, PreviewPanel::Static};
 
 // What clears a start-up value that cannot be read, said under the framework's text.
 std::string StartValueAdvice(const std::string& name, const InstallContext& ctx) {
@@ -19,10 +18,16 @@ std::string StartValueAdvice(const std::string& name, const InstallContext& ctx)
                "at every sign-in: sign out of Windows and sign in again. " +
                std::string(kWinePrefixRestartText);
     if (name == kStoredChoices[kLodChoice].valueName && !ctx.terrainRadiusWritten)
-        return "No apply stores " + name + " for this edition, so this message comes at every start; the value "
-               "does not matter here. Delete the value " + name + " with Registry Editor, as administrator, from "
-               "HKEY_LOCAL_MACHINE" + kProductKeyFolder64 + ctx.productKeyName + " (on 32-bit Windows: "
-               "HKEY_LOCAL_MACHINE" + kProductKeyFolder + ctx.productKeyName + ").";
+        return "No apply stores " + name +
+               " for this edition, so this message comes at every start; the value "
+               "does not matter here. Delete the value " +
+               name +
+               " with Registry Editor, as administrator, from "
+               "HKEY_LOCAL_MACHINE" +
+               kProductKeyFolder64 + ctx.productKeyName +
+               " (on 32-bit Windows: "
+               "HKEY_LOCAL_MACHINE" +
+               kProductKeyFolder + ctx.productKeyName + ").";
     return "The window shows this choice's default instead: check every choice and apply once, which stores it "
            "afresh.";
 }
@@ -32,14 +37,15 @@ std::string StartValueAdvice(const std::string& name, const InstallContext& ctx)
 std::optional<std::string> ReadReporting(Registry& reg, const std::string& name, Messages& messages,
                                          const InstallContext& ctx) {
     std::optional<std::string> text;
-    RunReportingErrors(messages, [&] { text = reg.ReadString(name); }, StartValueAdvice(name, ctx));
+    RunReportingErrors(
+        messages, [&] { text = reg.ReadString(name); }, StartValueAdvice(name, ctx));
     return text;
 }
 
 }  // namespace
 
-InstallContext RunShowStep(const std::string& programPath, ProfileReader& profile,
-                           RegistryFactory& registries, Messages& messages, ShowStepWindow& window) {
+InstallContext RunShowStep(const std::string& programPath, ProfileReader& profile, RegistryFactory& registries,
+                           Messages& messages, ShowStepWindow& window) {
     InstallContext ctx;
     ctx.simEdition = SimEdition::Unrecognised;
     ctx.installFolder = InstallFolderOf(programPath);

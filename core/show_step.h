@@ -26,7 +26,7 @@ public:
 
 // Runs when the main window is first shown. A failing registry read is reported at once and
 // counts as empty text, so start-up always completes and every group gets a checked button.
-InstallContext RunShowStep(const std::string& programPath, ProfileReader& profile,
-                           RegistryFactory& registries, Messages& messages, ShowStepWindow& window);
+InstallContext RunShowStep(const std::string& programPath, ProfileReader& profile, RegistryFactory& registries,
+                           Messages& messages, ShowStepWindow& window);
 
 }  // namespace zorvanta

@@ -11,10 +11,14 @@ char32_t NextCodePoint(std::string_view& s) {
     const unsigned char lead = byte(0);
     std::size_t length = 0;
     char32_t cp = 0;
-    if (lead < 0x80) length = 1, cp = lead;
-    else if (lead >= 0xC2 && lead < 0xE0) length = 2, cp = lead & 0x1F;
-    else if (lead >= 0xE0 && lead < 0xF0) length = 3, cp = lead & 0x0F;
-    else if (lead >= 0xF0 && lead < 0xF5) length = 4, cp = lead & 0x07;
+    if (lead < 0x80)
+        length = 1, cp = lead;
+    else if (lead >= 0xC2 && lead < 0xE0)
+        length = 2, cp = lead & 0x1F;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        length = 3, cp = lead & 0x0F;
+    else if (lead >= 0xF0 && lead < 0xF5)
+        length = 4, cp = lead & 0x07;
     if (length == 0 || s.size() < length) {
         s.remove_prefix(1);
         return kReplacement;

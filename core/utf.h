@@ -46,7 +46,8 @@ constexpr MarkedBytes ByMark(std::string_view bytes) {
     for (const Utf16Mark& mark : kUtf16Marks)
         if (bytes.starts_with(mark.bytes))
             return {Encoding::Utf16, mark.order, mark.bytes, bytes.substr(mark.bytes.size())};
-    if (bytes.starts_with(kUtf8Mark)) return {Encoding::Utf8, ByteOrder::Little, kUtf8Mark, bytes.substr(kUtf8Mark.size())};
+    if (bytes.starts_with(kUtf8Mark))
+        return {Encoding::Utf8, ByteOrder::Little, kUtf8Mark, bytes.substr(kUtf8Mark.size())};
     return {Encoding::CodePage, ByteOrder::Little, {}, bytes};
 }
 

@@ -73,8 +73,10 @@ FolderListing Win32FileSystem::ListFiles(const std::string& folder) {
         if (!IsFolder(found)) listing.names.push_back(Utf8(found.cFileName));
     });
     // Only a missing path means there is no such folder; a refused one is said as refused.
-    if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND) listing.status = ListStatus::Listed;
-    else if (error == ERROR_PATH_NOT_FOUND) listing.status = ListStatus::FolderMissing;
+    if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND)
+        listing.status = ListStatus::Listed;
+    else if (error == ERROR_PATH_NOT_FOUND)
+        listing.status = ListStatus::FolderMissing;
     else {
         listing.status = error == ERROR_ACCESS_DENIED ? ListStatus::Denied : ListStatus::Failed;
         listing.systemError = error;
@@ -150,8 +152,10 @@ void Win32FileSystem::SweepLeftovers(const std::wstring& target, bool exists, Fi
             if (*owner != GetCurrentProcessId() && ProcessMayRun(*owner)) return;
             if (!IsThere(target)) calls_.move(path.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
             if (!IsThere(path)) return;
-            if (SameBytes(path, target)) DeleteFileW(path.c_str());
-            else Keep(result, path);
+            if (SameBytes(path, target))
+                DeleteFileW(path.c_str());
+            else
+                Keep(result, path);
             return;
         }
         const auto owner = TempOwnerOf(entry, name);
@@ -170,7 +174,7 @@ void Win32FileSystem::SweepLeftovers(const std::wstring& target, bool exists, Fi
 // encryption to lose). Given no backup name, Wine's moves the old file to an "rf*.tmp" of its
 // own, which it leaves behind, empty, when that move fails.
 DWORD Win32FileSystem::ReplaceKeepingTheOld(const std::wstring& target, const std::wstring& temp,
-                                           const std::wstring& backup) {
+                                            const std::wstring& backup) {
     // A copy the sweep kept under our name is not ours to overwrite: then a rename alone, which
     // also leaves the old file in place until the new one takes it.
     bool rename = IsThere(backup);
@@ -212,16 +216,21 @@ void Win32FileSystem::PutBack(const std::wstring& target, const std::wstring& te
         if (IsThere(backup)) calls_.move(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
         // Gone without a backup, and the new content could not take the free place: kept
         // under the name that no sweep deletes.
-        else if (IsThere(temp)) calls_.move(temp.c_str(), backup.c_str(), MOVEFILE_WRITE_THROUGH);
+        else if (IsThere(temp))
+            calls_.move(temp.c_str(), backup.c_str(), MOVEFILE_WRITE_THROUGH);
     }
     if (IsThere(backup)) {
-        if (SameBytes(backup, target)) DeleteFileW(backup.c_str());
-        else Keep(result, backup);
+        if (SameBytes(backup, target))
+            DeleteFileW(backup.c_str());
+        else
+            Keep(result, backup);
     }
     // The temporary file only ever holds what the tool made of bytes that the file or the
     // backup still holds.
-    if (IsThere(target) || IsThere(backup)) DeleteFileW(temp.c_str());
-    else if (IsThere(temp)) Keep(result, temp);
+    if (IsThere(target) || IsThere(backup))
+        DeleteFileW(temp.c_str());
+    else if (IsThere(temp))
+        Keep(result, temp);
 }
 
 FileResult Win32FileSystem::Store(const std::string& path, const std::string& bytes,
@@ -252,41 +261,48 @@ FileResult Win32FileSystem::Store(const std::string& path, const std::string& by
         // Not TRUNCATE_EXISTING: in a folder the user may not write, Wine gives a name without
         // making the file, and the open would then say "not found" instead of "access denied".
         const OwnedFile h(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!h) status = FailureOf(GetLastError());
-        else if (!WriteAll(h.get(), bytes, calls_.flush)) status = FailureOf(GetLastError());
+        if (!h)
+            status = FailureOf(GetLastError());
+        else if (!WriteAll(h.get(), bytes, calls_.flush))
+            status = FailureOf(GetLastError());
     }
     // The replace keeps them too on Windows; a rename (Wine, the fallback) keeps only these.
-    constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (status == FileStatus::Ok && exists &&
         !SetFileAttributesW(temp, (attributes & kKept) ? attributes & kKept : FILE_ATTRIBUTE_NORMAL))
         status = FailureOf(GetLastError());
     // A program that holds the file without sharing its deletion makes the replace fail: asked
     // first, so that such a replace moves nothing.
     if (status == FileStatus::Ok && exists) {
-        const OwnedFile probe(CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, 0, nullptr));
+        const OwnedFile probe(CreateFileW(target.c_str(), DELETE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
         if (!probe) status = FailureOf(GetLastError());
     }
     // As late as possible: another program's write since our read must not be overwritten
     // with stale bytes. This narrows the window; only the replace itself is one step.
     if (status == FileStatus::Ok) {
         const LoadedFile now = Load(path);
-        const bool same = expected ? now.status == LoadStatus::Loaded && now.bytes == *expected
-                                   : now.status == LoadStatus::Missing;
-        if (!same) status = now.status == LoadStatus::Failed && now.cause != FileStatus::Ok ? now.cause
-                                                                                             : FileStatus::Changed;
+        const bool same =
+            expected ? now.status == LoadStatus::Loaded && now.bytes == *expected : now.status == LoadStatus::Missing;
+        if (!same)
+            status = now.status == LoadStatus::Failed && now.cause != FileStatus::Ok ? now.cause : FileStatus::Changed;
     }
     if (status == FileStatus::Ok) {
         DWORD error = ERROR_SUCCESS;
-        if (exists) error = ReplaceKeepingTheOld(target, tempPath, backupPath);
-        else if (!calls_.move(temp, target.c_str(), MOVEFILE_WRITE_THROUGH)) error = GetLastError();
+        if (exists)
+            error = ReplaceKeepingTheOld(target, tempPath, backupPath);
+        else if (!calls_.move(temp, target.c_str(), MOVEFILE_WRITE_THROUGH))
+            error = GetLastError();
         if (error != ERROR_SUCCESS) status = FailureOf(error);
     }
     if (status != FileStatus::Ok) {
         if (status == FileStatus::Exists) status = FileStatus::Changed;  // created meanwhile
-        if (exists) PutBack(target, tempPath, backupPath, result);
-        else DeleteFileW(temp);
+        if (exists)
+            PutBack(target, tempPath, backupPath, result);
+        else
+            DeleteFileW(temp);
     }
     result.status = status;
     return result;

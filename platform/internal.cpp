@@ -53,7 +53,7 @@ LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes,
     if (!h) {
         const DWORD error = GetLastError();
         file.status = std::find(missing.begin(), missing.end(), error) != missing.end() ? LoadStatus::Missing
-                                                                                         : LoadStatus::Failed;
+                                                                                        : LoadStatus::Failed;
         file.cause = FailureOf(error);
         return file;
     }
@@ -90,13 +90,13 @@ LoadedFile ReadWhole(const std::string& path, DWORD share, std::size_t maxBytes,
 
 std::string SystemText(DWORD error) {
     wchar_t* buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text(buffer ? buffer : L"", buffer ? n : 0);
     LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
-                             text.back() == L'.'))
+    while (!text.empty() &&
+           (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' || text.back() == L'.'))
         text.pop_back();
     return Utf8(text);
 }

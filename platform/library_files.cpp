@@ -51,8 +51,7 @@ bool IndexOf(HANDLE h, std::uint64_t& index) {
     using QueryInformationFile = LONG(NTAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
     constexpr int kFileInternalInformation = 6;
     // Always loaded in every process: nothing is searched for.
-    static const auto query =
-        Export<QueryInformationFile>(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile");
+    static const auto query = Export<QueryInformationFile>(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile");
     IoStatus io{};
     LARGE_INTEGER number{};
     if (!query || query(h, &io, &number, sizeof number, kFileInternalInformation) < 0) return false;

@@ -7,8 +7,8 @@
 
 namespace zorvanta::win32 {
 
-std::string Win32ProfileReader::ReadString(const std::string& path, const std::string& section,
-                                           const std::string& key, const std::string& def) {
+std::string Win32ProfileReader::ReadString(const std::string& path, const std::string& section, const std::string& key,
+                                           const std::string& def) {
     Win32FileSystem files;
     const LoadedFile file = files.Load(path);
     if (file.status != LoadStatus::Loaded) return def;

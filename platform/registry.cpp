@@ -46,7 +46,8 @@ KeyOpen Win32Registry::OpenKey(const std::string& path) {
 }
 
 bool Win32Registry::HasValue(const std::string& name) {
-    return open_ && RegQueryValueExW(open_.get(), Wide(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return open_ &&
+           RegQueryValueExW(open_.get(), Wide(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 std::string Win32Registry::ReadString(const std::string& name) {
@@ -70,8 +71,9 @@ std::string Win32Registry::ReadString(const std::string& name) {
 
 void Win32Registry::WriteString(const std::string& name, const std::string& text) {
     const std::wstring data = Wide(text);
-    if (!open_ || RegSetValueExW(open_.get(), Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                                 static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS)
+    if (!open_ ||
+        RegSetValueExW(open_.get(), Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                       static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS)
         throw AppError(texts::CannotSetData(name));
 }
 

@@ -14,9 +14,7 @@ std::wstring Wide(std::string_view utf8) {
     return std::wstring(text.begin(), text.end());
 }
 
-std::string Utf8(std::wstring_view wide) {
-    return Utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
-}
+std::string Utf8(std::wstring_view wide) { return Utf8FromUtf16(std::u16string(wide.begin(), wide.end())); }
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
     if (ansi.empty()) return {};

@@ -33,7 +33,7 @@ struct Tally {
     std::string unsure;                               // the first reason to say nothing
     std::vector<std::string> looked;                  // library files
     std::size_t packagesRead = 0;                     // add-on.xml files
-    std::vector<Other> others;  // asked of the file system only where the verdict hangs on them
+    std::vector<Other> others;                        // asked of the file system only where the verdict hangs on them
     // A relative path taken for the folder by its last names alone, which the simulator's folder,
     // had it been known, could contradict.
     bool tailMatched = false;
@@ -149,8 +149,8 @@ struct Listed {
     std::string title;
 };
 
-void ScanPackages(LibraryFiles& files, const Edition& library, const std::string& commonData,
-                  const std::string& folder, RunAs runAs, Tally& tally) {
+void ScanPackages(LibraryFiles& files, const Edition& library, const std::string& commonData, const std::string& folder,
+                  RunAs runAs, Tally& tally) {
     std::vector<std::string> configs{commonData + "\\" + library.dataFolder + "\\add-ons.cfg"};
     const bool own = runAs == RunAs::SignedInUser;
     if (own) {
@@ -246,8 +246,7 @@ LibraryFinding Silent(const std::string& why) {
 
 }  // namespace
 
-LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, RegistryFactory& registries,
-                            RunAs runAs) {
+LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, RegistryFactory& registries, RunAs runAs) {
     const Edition* library = &EditionOf(ctx.simEdition);
     if (!library->dataFolder) return Silent("edition not recognised");
     if (!IsAbsolutePath(ctx.installFolder)) return Silent("add-on folder not absolute");
@@ -269,8 +268,7 @@ LibraryFinding CheckLibrary(const InstallContext& ctx, LibraryFiles& files, Regi
     if (!tally.active && tally.unsure.empty()) AskFileSystem(files, ctx.installFolder, tally);
 
     LibraryFinding finding;
-    if (tally.active)
-        finding.verdict = LibraryVerdict::Active;
+    if (tally.active) finding.verdict = LibraryVerdict::Active;
     // Whether the pilot's own files or HKCU would say otherwise only they could tell.
     else if (runAs == RunAs::OtherAccount && (library->packagesFolder || (userKeySkipped && tally.tailMatched)))
         return Silent("another account: the signed-in user's own library files are not read");

@@ -50,7 +50,8 @@ std::optional<LibraryText> XmlTextOf(std::string_view bytes) {
         const std::string_view declared = DeclaredEncoding(bytes);
         unsure = !IsUtf8(bytes) || !(declared.empty() || EqualsNoCase(declared, std::string_view("UTF-8")));
     }
-    return TextOf(bytes, [](std::string_view utf8) { return Utf16FromUtf8(utf8); }, unsure);
+    return TextOf(
+        bytes, [](std::string_view utf8) { return Utf16FromUtf8(utf8); }, unsure);
 }
 
 }  // namespace zorvanta

@@ -177,7 +177,8 @@ PathMatch FolderIdentity::Match(const std::string& named, std::string& why) {
     if (id.file != own_->file) return PathMatch::Different;
     // The same index: only the volume can tell, and a volume is asked only here.
     const FileId full = files_.IdentityOf(named, true);
-    if (full.status != FileIdStatus::Found || full.volume == 0) return unsure(full, "no identity the file system tells");
+    if (full.status != FileIdStatus::Found || full.volume == 0)
+        return unsure(full, "no identity the file system tells");
     return full.volume == own_->volume && full.file == own_->file ? PathMatch::Same : PathMatch::Different;
 }
 

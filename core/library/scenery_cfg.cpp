@@ -10,7 +10,8 @@ std::optional<std::vector<SceneryArea>> SceneryAreasOf(std::string_view text) {
     std::vector<SceneryArea> areas;
     areas.reserve(sections.list.size());
     for (const Section& s : sections.list)
-        if (const auto local = s.Get("Local")) areas.push_back({s.name, *local, s.Get("Title"), s.Get("Active"), s.doubtful});
+        if (const auto local = s.Get("Local"))
+            areas.push_back({s.name, *local, s.Get("Title"), s.Get("Active"), s.doubtful});
     return areas;
 }
 

@@ -51,7 +51,8 @@ Sections SectionsOf(std::string_view text, std::string_view prefix) {
     // The same name twice, in any letter case: every section of that name is doubtful.
     std::vector<Section*> byName;
     for (Section& s : sections.list) byName.push_back(&s);
-    std::sort(byName.begin(), byName.end(), [](const Section* a, const Section* b) { return OrderNoCase(a->name, b->name); });
+    std::sort(byName.begin(), byName.end(),
+              [](const Section* a, const Section* b) { return OrderNoCase(a->name, b->name); });
     for (std::size_t i = 1; i < byName.size(); ++i)
         if (EqualsNoCase(byName[i - 1]->name, byName[i]->name)) byName[i - 1]->doubtful = byName[i]->doubtful = true;
     return sections;

@@ -20,12 +20,14 @@ inline const std::string kWinePrefixRestart =
 
 inline const std::string kSignInAgain =
     "Windows keeps this user's application-data folder (APPDATA) in the registry and writes it afresh at every "
-    "sign-in: sign out of Windows and sign in again. " + kWinePrefixRestart;
+    "sign-in: sign out of Windows and sign in again. " +
+    kWinePrefixRestart;
 
 // No APPDATA at all, so no FSX.cfg path: the cause line of the failed write.
 inline const std::string kNoAppData =
     "Windows did not say where this user's application-data folder (APPDATA) is, so FSX.cfg could not be found: "
-    "sign out of Windows, sign in again and apply again. " + kWinePrefixRestart;
+    "sign out of Windows, sign in again and apply again. " +
+    kWinePrefixRestart;
 
 // LOD85 where no apply stores it; `key` is the product key's name.
 inline std::string DeleteLod85(const std::string& key) {

@@ -64,7 +64,10 @@ inline const std::vector<ConfigIniRow>& ConfigIniTable() {
         {"UTF-16LE with its mark",
          std::string("\xFF\xFE[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\0A\x01", 40), "\xC5\x81", true},
         {"UTF-16BE with its mark",
-         std::string("\xFE\xFF\0[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\x01" "A", 40), "\xC5\x81", true},
+         std::string("\xFE\xFF\0[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0V\0e\0r\0s\0i\0o\0n\0=\x01"
+                     "A",
+                     40),
+         "\xC5\x81", true},
     };
     return rows;
 }

@@ -14,7 +14,7 @@ struct Control {
     const char* name;
     int parent;  // 0: the main window
     int left, top, right, bottom;
-    int font;             // 0: pictures and panels, which show no text
+    int font;  // 0: pictures and panels, which show no text
     Kind kind;
     const char* caption;  // nullptr: not checked
     bool visible;         // its WS_VISIBLE style at start
@@ -93,7 +93,8 @@ struct ChildOrder {
     int ids[14];
 };
 inline constexpr ChildOrder kWindowOrder[] = {
-    {0, 14,
+    {0,
+     14,
      {IDC_IMAGE2, IDC_LABEL_PATH, IDC_GROUPBOX1, IDC_GROUPBOX4, IDC_GROUPBOX3, IDC_GROUPBOX2, IDC_PANEL_SEASON_EARLY,
       IDC_PANEL_SEASON_LATE, IDC_PANEL_LIGHTS, IDC_PANEL_LOD, IDC_PANEL_STATIC, IDC_LABEL_MSG, IDC_BITBTN2,
       IDC_BUTTON1}},

@@ -12,8 +12,8 @@
 
 #include "common/scenery.h"
 #include "core/errors.h"
-#include "core/show_step.h"
 #include "core/platform.h"
+#include "core/show_step.h"
 #include "core/text_util.h"
 
 namespace testenv {
@@ -25,15 +25,15 @@ class MemoryFileSystem final : public zorvanta::FileSystem {
 public:
     // file name (as stored) -> content, all in one folder
     std::map<std::string, std::string> files;
-    std::string folder;            // the only folder that exists; empty: none
-    std::set<std::string> locked;  // lower-case names that cannot be renamed (held open elsewhere)
-    std::set<std::string> denied;  // lower-case names whose renames the user's rights refuse
-    std::set<std::string> folders; // lower-case names of sub-folders: never listed, never renamed onto
+    std::string folder;             // the only folder that exists; empty: none
+    std::set<std::string> locked;   // lower-case names that cannot be renamed (held open elsewhere)
+    std::set<std::string> denied;   // lower-case names whose renames the user's rights refuse
+    std::set<std::string> folders;  // lower-case names of sub-folders: never listed, never renamed onto
     std::optional<zorvanta::FolderListing> listFailure;  // what every listing gives instead, when set
     int renameCalls = 0;
     bool storeFails = false;
     zorvanta::FileStatus storeFailure = zorvanta::FileStatus::Other;  // why, when storeFails
-    std::vector<std::string> storeKeeps;  // the copies every Store says it kept
+    std::vector<std::string> storeKeeps;                              // the copies every Store says it kept
     // Runs right before a Store compares and replaces: another program's write, say.
     std::function<void(MemoryFileSystem&)> beforeStore;
     std::map<std::string, zorvanta::LoadedFile> documents;  // full path -> content, for Load/Store
@@ -139,8 +139,13 @@ public:
     FakeRegistry(std::vector<std::string>& log, std::set<std::string> keys, std::map<std::string, std::string> values,
                  std::set<std::string> failing, std::set<std::string> readOnly, std::set<std::string> unopenable,
                  zorvanta::KeyAccess access)
-        : log_(log), keys_(std::move(keys)), values_(std::move(values)), failing_(std::move(failing)),
-          readOnly_(std::move(readOnly)), unopenable_(std::move(unopenable)), access_(access) {}
+        : log_(log),
+          keys_(std::move(keys)),
+          values_(std::move(values)),
+          failing_(std::move(failing)),
+          readOnly_(std::move(readOnly)),
+          unopenable_(std::move(unopenable)),
+          access_(access) {}
     ~FakeRegistry() override { log_.push_back("free"); }
     // HKLM of the 64-bit view is "HKLM64"; HKCU is one key in both views, as on Windows.
     void SetRoot(zorvanta::RootKey root) override {
@@ -215,7 +220,7 @@ public:
     std::set<std::string> keys{"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\", "HKCU\\Volatile Environment"};
     std::map<std::string, std::string> values;
     std::set<std::string> failing;
-    std::set<std::string> readOnly;  // keys that refuse an open for writing, as HKLM to a standard user
+    std::set<std::string> readOnly;    // keys that refuse an open for writing, as HKLM to a standard user
     std::set<std::string> unopenable;  // keys whose open fails for another reason
 
 private:

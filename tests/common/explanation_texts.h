@@ -28,10 +28,8 @@ inline constexpr char kLightsText[] =
     "using runway lighting in the snow because most flight operations are done in 24 hour "
     "daylight and the glare off the snow makes seeing lights difficult. In McMurdo black "
     "flags are used for runway markings.";
-inline constexpr char kActivatedText[] =
-    "This will activated all available static aircraft.";
-inline constexpr char kDeactivatedText[] =
-    "This will remove all static aircraft.";
+inline constexpr char kActivatedText[] = "This will activated all available static aircraft.";
+inline constexpr char kDeactivatedText[] = "This will remove all static aircraft.";
 inline constexpr char kLod85Text[] =
     "This will enhance the LOD radius to 8.5, which means that terrain in the distance looks "
     "much crisper and not so blurry anymore. This is important feature when flying close to "

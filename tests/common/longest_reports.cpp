@@ -125,9 +125,9 @@ std::vector<LongestReport> LongestReports() {
     steam.result.library = Missing({"C:\\ProgramData\\Microsoft\\FSX-SE\\scenery.cfg"});
     reports.push_back(steam);
 
-    LongestReport v2{"Prepar3D v2", Scenery(),
-                     Context("C:\\Program Files (x86)\\Lockheed Martin\\Prepar3D v2\\Addon Scenery\\Zorvanta\\",
-                             "PREPAR3D V2.x")};
+    LongestReport v2{
+        "Prepar3D v2", Scenery(),
+        Context("C:\\Program Files (x86)\\Lockheed Martin\\Prepar3D v2\\Addon Scenery\\Zorvanta\\", "PREPAR3D V2.x")};
     v2.result.library = Missing({"C:\\ProgramData\\Lockheed Martin\\Prepar3D v2\\scenery.cfg"});
     reports.push_back(v2);
 
@@ -136,16 +136,16 @@ std::vector<LongestReport> LongestReports() {
         LongestReport p3d{version[1] == '3' ? "Prepar3D v3, 25 packages" : "Prepar3D v4, 25 packages", Scenery(),
                           Context("C:\\Program Files\\" + sim + "\\Addon Scenery\\Zorvanta\\",
                                   version[1] == '3' ? "PREPAR3D V3.x" : "PREPAR3D V4.x")};
-        p3d.result.library = Missing({"C:\\ProgramData\\" + sim + "\\scenery.cfg", "C:\\ProgramData\\" + sim +
-                                      "\\add-ons.cfg", kUserData + sim + "\\add-ons.cfg"},
+        p3d.result.library = Missing({"C:\\ProgramData\\" + sim + "\\scenery.cfg",
+                                      "C:\\ProgramData\\" + sim + "\\add-ons.cfg", kUserData + sim + "\\add-ons.cfg"},
                                      25);
         reports.push_back(p3d);
     }
 
     // An edition nobody knows: the terrain line instead of the library's.
-    LongestReport unknown{"an unknown edition", Scenery(),
-                          Context("C:\\Program Files\\Lockheed Martin\\Prepar3D v5\\Addon Scenery\\Zorvanta\\",
-                                  "PREPAR3D V5.x")};
+    LongestReport unknown{
+        "an unknown edition", Scenery(),
+        Context("C:\\Program Files\\Lockheed Martin\\Prepar3D v5\\Addon Scenery\\Zorvanta\\", "PREPAR3D V5.x")};
     unknown.result.terrain = TerrainOutcome::UnknownEdition;
     reports.push_back(unknown);
     return reports;

@@ -23,7 +23,8 @@ namespace {
 
 std::string BigFile() {
     std::string big;
-    for (int i = 0; big.size() < (1 << 20); ++i) big += "[S" + std::to_string(i) + "]\r\nKey=" + std::string(60, 'x') + "\r\n";
+    for (int i = 0; big.size() < (1 << 20); ++i)
+        big += "[S" + std::to_string(i) + "]\r\nKey=" + std::string(60, 'x') + "\r\n";
     return big;
 }
 
@@ -35,7 +36,8 @@ std::vector<CfgShape> MakeShapes() {
          "[A]\nx=1\n\n[TERRAIN]\nLOD_RADIUS={V}\nMESH=1\n"},
         {"CRLF, key added after the section's last non-blank line", "[TERRAIN]\r\nMESH=1\r\n\r\n[B]\r\ny = 2\r\n",
          "[TERRAIN]\r\nMESH=1\r\nLOD_RADIUS={V}\r\n\r\n[B]\r\ny = 2\r\n"},
-        {"no trailing newline, section added at the end", "[A]\r\nx=1", "[A]\r\nx=1\r\n[TERRAIN]\r\nLOD_RADIUS={V}\r\n"},
+        {"no trailing newline, section added at the end", "[A]\r\nx=1",
+         "[A]\r\nx=1\r\n[TERRAIN]\r\nLOD_RADIUS={V}\r\n"},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF[TERRAIN]\r\nLOD_RADIUS=4.5\r\n",
          "\xEF\xBB\xBF[TERRAIN]\r\nLOD_RADIUS={V}\r\n"},
         {"1 MiB", big + "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n" + big, big + "[TERRAIN]\r\nLOD_RADIUS={V}\r\n" + big},
@@ -63,8 +65,7 @@ std::vector<CfgShape> MakeShapes() {
          "[A]\nx=1\r\n[TERRAIN]\nLOD_RADIUS={V}\n"},
         // UTF-16 with a mark keeps its encoding; "{V}" stands for the value in that encoding.
         {"UTF-16 LE with byte-order mark", "\xFF\xFE" + utf16, "\xFF\xFE" + Utf16Le("[TERRAIN]\r\nLOD_RADIUS={V}\r\n")},
-        {"UTF-16 BE with byte-order mark, LF, key added",
-         "\xFE\xFF" + Utf16Be("[A]\nx=1\n[TERRAIN]\nMESH=1\n\n[B]\n"),
+        {"UTF-16 BE with byte-order mark, LF, key added", "\xFE\xFF" + Utf16Be("[A]\nx=1\n[TERRAIN]\nMESH=1\n\n[B]\n"),
          "\xFE\xFF" + Utf16Be("[A]\nx=1\n[TERRAIN]\nMESH=1\nLOD_RADIUS={V}\n\n[B]\n")},
         // "User=Łukasz 𝄞" (a surrogate pair) and a section appended after a line without ending.
         {"UTF-16 LE beyond ASCII, section added",
@@ -127,8 +128,10 @@ std::string RandomCase(std::string_view s, std::mt19937& random) {
     std::string out(s);
     for (char& c : out) {
         const bool flip = random() % 2;
-        if (flip && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        else if (flip && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (flip && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (flip && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
@@ -149,9 +152,7 @@ std::string TestNameOf(const CfgShape& shape) {
     return name;
 }
 
-std::string TestNameOf(const ShapeAndValue& row) {
-    return TestNameOf(std::get<0>(row)) + "_" + std::get<1>(row).name;
-}
+std::string TestNameOf(const ShapeAndValue& row) { return TestNameOf(std::get<0>(row)) + "_" + std::get<1>(row).name; }
 
 std::string Difference(const std::string& actual, const std::string& expected) {
     if (actual == expected) return {};
@@ -339,7 +340,8 @@ std::string RefusedValue(RegistryFault fault) {
 }
 
 CfgShape OtherProgramsCfg(int n) {
-    const std::string head = "[Main]\r\nUser Objects=Airport, Ship\r\nSaved=" + std::to_string(n) + "\r\n\r\n[TERRAIN]\r\n";
+    const std::string head =
+        "[Main]\r\nUser Objects=Airport, Ship\r\nSaved=" + std::to_string(n) + "\r\n\r\n[TERRAIN]\r\n";
     return {"written by another program meanwhile", head + "LOD_RADIUS=6.500000\r\nMESH_COMPLEXITY=100\r\n",
             head + "LOD_RADIUS={V}\r\nMESH_COMPLEXITY=100\r\n"};
 }
@@ -388,13 +390,15 @@ StoredTexts StoredAfter(const StoredTexts& before, const std::vector<std::string
     StoredTexts stored = before;
     for (const std::string& line : log) {
         const auto eq = line.find('=');
-        if (line.rfind("write ", 0) == 0 && eq != std::string::npos) stored[line.substr(6, eq - 6)] = line.substr(eq + 1);
+        if (line.rfind("write ", 0) == 0 && eq != std::string::npos)
+            stored[line.substr(6, eq - 6)] = line.substr(eq + 1);
     }
     return stored;
 }
 
 ApplyExpectation ExpectApply(const OptionChoices& choices, const SceneryDraw& draw, Stop stop,
-                             std::optional<Cause> cfgCause, const std::string& cfgPath, const StoredTexts& storedBefore) {
+                             std::optional<Cause> cfgCause, const std::string& cfgPath,
+                             const StoredTexts& storedBefore) {
     ApplyExpectation e;
     ApplyResult& r = e.result;
     const std::pair<const char*, const char*> written[] = {
@@ -409,11 +413,26 @@ ApplyExpectation ExpectApply(const OptionChoices& choices, const SceneryDraw& dr
     switch (stop) {
         case Stop::None: break;
         case Stop::KeyMissing:
-        case Stop::Season: writes = 0; r.error = "Konnte Daten f\xC3\xBCr 'Season' nicht setzen"; break;
-        case Stop::Static: writes = 1; r.error = "Konnte Daten f\xC3\xBCr 'Static' nicht setzen"; break;
-        case Stop::Lights: writes = 2; r.error = "Konnte Daten f\xC3\xBCr 'Lights' nicht setzen"; break;
-        case Stop::Config: writes = 3; r.error = writeFailed; break;
-        case Stop::Lod85: writes = 3; r.error = "Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen"; break;
+        case Stop::Season:
+            writes = 0;
+            r.error = "Konnte Daten f\xC3\xBCr 'Season' nicht setzen";
+            break;
+        case Stop::Static:
+            writes = 1;
+            r.error = "Konnte Daten f\xC3\xBCr 'Static' nicht setzen";
+            break;
+        case Stop::Lights:
+            writes = 2;
+            r.error = "Konnte Daten f\xC3\xBCr 'Lights' nicht setzen";
+            break;
+        case Stop::Config:
+            writes = 3;
+            r.error = writeFailed;
+            break;
+        case Stop::Lod85:
+            writes = 3;
+            r.error = "Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen";
+            break;
     }
     e.stored = storedBefore;
     for (std::size_t i = 0; i < writes; ++i) e.stored[written[i].first] = written[i].second;
@@ -564,8 +583,10 @@ void CheckApply(const ApplyObservation& o, Tally& tally) {
     for (const auto& entry : o.before) gone.insert(entry.second);
     for (const auto& entry : o.after) {
         const auto it = gone.find(entry.second);
-        if (it != gone.end()) gone.erase(it);
-        else made.insert(entry.second);
+        if (it != gone.end())
+            gone.erase(it);
+        else
+            made.insert(entry.second);
     }
     if (const auto n = static_cast<long long>(gone.size() + made.size())) {
         tally.lost += n;
@@ -662,7 +683,8 @@ std::string TallyFields(const Tally& t) {
 int SoakExit(const Tally& tally, double seconds) {
     for (const std::string& note : tally.notes) std::fprintf(stderr, "%s\n", note.c_str());
     std::printf("%s\t%.1f\n", TallyFields(tally).c_str(), seconds);
-    if (tally.faults == 0) std::fprintf(stderr, "no fault was injected in %lld applies: the soak tried nothing\n", tally.applies);
+    if (tally.faults == 0)
+        std::fprintf(stderr, "no fault was injected in %lld applies: the soak tried nothing\n", tally.applies);
     return tally.Clean() && tally.faults > 0 ? 0 : 1;
 }
 
@@ -685,8 +707,10 @@ void SoakRound::Finish(const OtherProgram& other, ApplyObservation& o, Tally& ta
     const bool reached = o.expected.result.terrain != TerrainOutcome::NotForThisEdition;
     // The other program's bytes win; ours go on top of them unless it never stopped writing.
     if (other.writes) cfg_ = other.last;
-    if (reached && !refused_ && faults_.race != Race::Endless) cfgNow_ = ExpectedCfg(cfg_, value_);
-    else if (other.writes) cfgNow_ = cfg_.content;
+    if (reached && !refused_ && faults_.race != Race::Endless)
+        cfgNow_ = ExpectedCfg(cfg_, value_);
+    else if (other.writes)
+        cfgNow_ = cfg_.content;
     o.cfgChecked = true;
     o.cfgInput = cfg_.content;
     o.cfgExpected = cfgNow_;
@@ -704,7 +728,8 @@ MemoryInstallation::MemoryInstallation(const SceneryDraw& draw, const CfgShape& 
     }
     if (shape.setup == CfgSetup::HeldOpen)
         fs.documents[ctx.simConfigPath] = {LoadStatus::Failed, shape.content, FileStatus::InUse};
-    else fs.documents[ctx.simConfigPath] = {LoadStatus::Loaded, shape.content};
+    else
+        fs.documents[ctx.simConfigPath] = {LoadStatus::Loaded, shape.content};
     if (shape.setup == CfgSetup::ReadOnly || shape.setup == CfgSetup::HiddenReadOnly) {
         fs.storeFails = true;
         fs.storeFailure = FileStatus::ReadOnly;

@@ -99,8 +99,8 @@ struct SceneryPlanEntry {
     std::string base;
     Fault fault = Fault::None;
     std::vector<std::pair<std::string, std::string>> files;  // name -> content
-    std::string held;    // the name held open without delete sharing
-    std::string folder;  // the name of a folder that shadows the file's other name
+    std::string held;                                        // the name held open without delete sharing
+    std::string folder;                                      // the name of a folder that shadows the file's other name
 };
 
 struct SceneryDraw {
@@ -184,14 +184,14 @@ std::string ResultDifference(const zorvanta::ApplyResult& actual, const zorvanta
 struct Tally {
     long long applies = 0;
     long long faults = 0;
-    long long lost = 0;             // file contents lost, overwritten or made up
-    long long reportWrong = 0;      // report entries naming a healthy file, or missing an unhealthy one
-    long long leftWrong = 0;        // files not as chosen without a fault to excuse them
-    long long cfgOutside = 0;       // FSX.cfg bytes changed outside LOD_RADIUS lines of TERRAIN
-    long long cfgUnexpected = 0;    // FSX.cfg not byte for byte as the shape expects
-    long long errorsWrong = 0;      // an error where none was due, or none where one was
-    long long storedWrong = 0;      // stored values not as chosen, or changed where the apply stopped before them
-    long long resultWrong = 0;      // structured results not as expected
+    long long lost = 0;           // file contents lost, overwritten or made up
+    long long reportWrong = 0;    // report entries naming a healthy file, or missing an unhealthy one
+    long long leftWrong = 0;      // files not as chosen without a fault to excuse them
+    long long cfgOutside = 0;     // FSX.cfg bytes changed outside LOD_RADIUS lines of TERRAIN
+    long long cfgUnexpected = 0;  // FSX.cfg not byte for byte as the shape expects
+    long long errorsWrong = 0;    // an error where none was due, or none where one was
+    long long storedWrong = 0;    // stored values not as chosen, or changed where the apply stopped before them
+    long long resultWrong = 0;    // structured results not as expected
     std::vector<std::string> notes;
 
     void Note(const std::string& text);

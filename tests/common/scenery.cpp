@@ -102,7 +102,8 @@ std::string NameMismatches(const std::vector<std::string>& names, Start start, c
             exact = exact || names[i] == expected;
             found += (count++ ? " " : "") + names[i];
         }
-        if (count != 1 || !exact) out += std::string(base) + ": " + (count ? found : "none") + ", table " + expected + "\n";
+        if (count != 1 || !exact)
+            out += std::string(base) + ": " + (count ? found : "none") + ", table " + expected + "\n";
     }
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!claimed[i]) out += names[i] + ": no scenery file of the add-on\n";

@@ -41,8 +41,7 @@ std::string NetEffectMismatches(const std::map<std::string, std::string>& state,
 // Files not under exactly the table's name (letter case included) after one apply of the
 // choices from the start, as "<base>: <names found>, table <name>" lines, and names that
 // belong to no scenery file; empty when every name is the table's.
-std::string NameMismatches(const std::vector<std::string>& names, Start start,
-                           const zorvanta::OptionChoices& choices);
+std::string NameMismatches(const std::vector<std::string>& names, Start start, const zorvanta::OptionChoices& choices);
 
 // googletest prints a start as "every file .off" and so on.
 void PrintTo(Start start, std::ostream* os);

@@ -82,11 +82,11 @@ OptionChoices WithLod(OptionChoices choices, Lod lod) {
 
 TEST(ApplySequence, WritesEachChoiceRightAfterItsPhase) {
     ApplyRig rig;
-    EXPECT_EQ(
-        rig.Run(Choose(true, true, false, true)),
-        (std::vector<std::string>{"create read-write", "root HKLM", kOpenFsx, "36 renames", "write Season=early", "12 renames",
-                                  "write Static=true", "3 renames", "write Lights=false", "load C:\\AppData\\FSX.cfg",
-                                  "store C:\\AppData\\FSX.cfg", "write LOD85=true", "free"}));
+    EXPECT_EQ(rig.Run(Choose(true, true, false, true)),
+              (std::vector<std::string>{"create read-write", "root HKLM", kOpenFsx, "36 renames", "write Season=early",
+                                        "12 renames", "write Static=true", "3 renames", "write Lights=false",
+                                        "load C:\\AppData\\FSX.cfg", "store C:\\AppData\\FSX.cfg", "write LOD85=true",
+                                        "free"}));
     EXPECT_EQ(rig.fs.documents["C:\\AppData\\FSX.cfg"].bytes, "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n");
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].text, "Change settings successful!");
@@ -121,8 +121,8 @@ TEST(ApplySequence, NoSeasonButtonLeavesTheSeasonAndTakesTheLateSteps) {
     choices.checked[static_cast<std::size_t>(Radio::SeasonLate)] = false;
     EXPECT_EQ(rig.Run(choices),
               (std::vector<std::string>{"create read-write", "root HKLM", kOpenFsx, "12 renames", "write Static=true",
-                                        "2 renames", "write Lights=true", "load C:\\AppData\\FSX.cfg", "store C:\\AppData\\FSX.cfg",
-                                        "write LOD85=true", "free"}));
+                                        "2 renames", "write Lights=true", "load C:\\AppData\\FSX.cfg",
+                                        "store C:\\AppData\\FSX.cfg", "write LOD85=true", "free"}));
 }
 
 TEST(ApplySequence, AFailedWriteStopsThereAndKeepsWhatWasDone) {
@@ -202,8 +202,7 @@ TEST(ApplyRefusals, SettingsKeyMissingOrReadOnlyStopsBeforeAnyRenameWithAdvice) 
         EXPECT_EQ(rig.result.causes, std::vector<Cause>{c.cause}) << c.name;
         ASSERT_EQ(rig.messages.shown.size(), 1u) << c.name;
         EXPECT_EQ(rig.messages.shown[0].kind, MessageKind::Error) << c.name;
-        EXPECT_EQ(rig.messages.shown[0].text, "Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\n" + c.advice)
-            << c.name;
+        EXPECT_EQ(rig.messages.shown[0].text, "Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\n" + c.advice) << c.name;
     }
 }
 
@@ -255,7 +254,8 @@ TEST(ApplyRefusals, FsxCfgLoadFailureWithoutACause) {
     };
     const Case cases[] = {
         {FileStatus::Ok, {Cause::ConfigFailed}, testenv::box::kConfigFailed},
-        {FileStatus::AccessDenied, {Cause::ConfigDenied},
+        {FileStatus::AccessDenied,
+         {Cause::ConfigDenied},
          "Windows refused write access to FSX.cfg: start ZorvantaConfig.exe with \"Run as administrator\" and apply "
          "again."},
     };
@@ -269,8 +269,8 @@ TEST(ApplyRefusals, FsxCfgLoadFailureWithoutACause) {
             << static_cast<int>(c.cause);
         EXPECT_EQ(rig.result.terrain, TerrainOutcome::Failed);
         EXPECT_EQ(rig.result.causes, c.causes);
-        EXPECT_EQ(rig.messages.shown.at(0).text, "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n" + c.advice +
-                                                     "\nAll scenery files are as chosen.");
+        EXPECT_EQ(rig.messages.shown.at(0).text, "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n" +
+                                                     c.advice + "\nAll scenery files are as chosen.");
     }
 }
 
@@ -283,31 +283,37 @@ TEST(ApplyRefusals, FsxCfgWriteFailureNamesItsCause) {
     const std::string error = "nach C:\\AppData\\FSX.cfg kann nicht geschrieben werden.\n";
     const std::string scenery = "All scenery files are as chosen.";
     const Case cases[] = {
-        {FileStatus::ReadOnly, {Cause::ConfigReadOnly},
+        {FileStatus::ReadOnly,
+         {Cause::ConfigReadOnly},
          error +
              "FSX.cfg is read-only: clear its read-only attribute (its Properties in Explorer) and apply again. "
              "Running as administrator does not help here.\n" +
              scenery},
-        {FileStatus::AccessDenied, {Cause::ConfigDenied},
+        {FileStatus::AccessDenied,
+         {Cause::ConfigDenied},
          error +
              "Windows refused write access to FSX.cfg: start ZorvantaConfig.exe with \"Run as administrator\" and "
              "apply again.\n" +
              scenery},
-        {FileStatus::InUse, {Cause::ConfigInUse},
+        {FileStatus::InUse,
+         {Cause::ConfigInUse},
          error +
              "FSX.cfg is held open or being changed by another program, most likely the simulator: close it and "
              "apply again.\n" +
              scenery},
-        {FileStatus::NotFound, {Cause::ConfigFolderMissing},
+        {FileStatus::NotFound,
+         {Cause::ConfigFolderMissing},
          error + testenv::box::kConfigFolderMissing + "\n" + scenery},
         // Not found for a cause that starting FSX would not mend.
-        {FileStatus::DriveMissing, {Cause::ConfigDriveMissing},
+        {FileStatus::DriveMissing,
+         {Cause::ConfigDriveMissing},
          error +
              "FSX.cfg, or the file a link in its place names, is on a drive that is not connected or not ready: "
              "connect the drive that holds the file (a network drive, a USB disk), check that Explorer opens FSX.cfg, "
              "then apply again.\n" +
              scenery},
-        {FileStatus::InvalidName, {Cause::ConfigInvalidName},
+        {FileStatus::InvalidName,
+         {Cause::ConfigInvalidName},
          error +
              "Windows calls the path of FSX.cfg invalid: the application-data folder (APPDATA) or a link in the place "
              "of FSX.cfg names a path that no file can have. Check that Explorer opens the folder that holds FSX.cfg, "
@@ -356,8 +362,10 @@ TEST(ApplyRefusals, ElevatedAsAnotherUserSaysWhoseFsxCfg) {
         "Windows refused to rename scenery files: start ZorvantaConfig.exe with \"Run as administrator\" and apply "
         "again.\n";
     const Case cases[] = {
-        {"8.5 written", "FSX", Lod::Radius85, none, "Change settings successful!\n" + changed, MessageKind::Information},
-        {"4.5 written", "FSX", Lod::Radius45, none, "Change settings successful!\n" + changed, MessageKind::Information},
+        {"8.5 written", "FSX", Lod::Radius85, none, "Change settings successful!\n" + changed,
+         MessageKind::Information},
+        {"4.5 written", "FSX", Lod::Radius45, none, "Change settings successful!\n" + changed,
+         MessageKind::Information},
         {"written, a file refused", "FSX", Lod::Radius85, [](ApplyRig& r) { r.fs.denied = {"af2_nzwd.bgl"}; },
          "Some scenery files could not be switched:\n1 file still active: AF2_NZWD\n" + refused + changed,
          MessageKind::Warning},
@@ -418,7 +426,8 @@ TEST(RunningSimulator, WhichProgramsCountForWhichEdition) {
     for (const Case& c : cases) {
         ApplyRig rig(c.edition);
         rig.system.running = {"explorer.exe", c.running};
-        EXPECT_EQ(RunningSimulatorQuestion(rig.ctx, rig.system.running).has_value(), c.asks) << c.edition << " " << c.running;
+        EXPECT_EQ(RunningSimulatorQuestion(rig.ctx, rig.system.running).has_value(), c.asks)
+            << c.edition << " " << c.running;
     }
 }
 
@@ -439,7 +448,8 @@ TEST(RunningSimulator, QuestionNamesFsxCfgOnlyWhereTheToolWritesIt) {
     const Case cases[] = {
         {"FSX", "fsx.exe",
          "FSX is running (fsx.exe). Close it before applying the settings: it holds scenery files open and rewrites "
-         "FSX.cfg when it exits." + hang("FSX", "fsx.exe") + retry},
+         "FSX.cfg when it exits." +
+             hang("FSX", "fsx.exe") + retry},
         {"FSX STEAM Edition", "FSX.EXE",
          "FSX is running (FSX.EXE). Close it before applying the settings: it holds scenery files open." +
              hang("FSX", "FSX.EXE") + retry},
@@ -476,10 +486,9 @@ TEST(ApplyRefusals, RunAsAdministratorNamesTheProgramAsStarted) {
         rig.ctx.programFileName = ProgramFileNameOf(program);
         rig.registries.readOnly = {"HKLM\\SOFTWARE\\trevalix\\Zorvanta - FSX\\"};
         rig.Run(Choose(true, true, false, true));
-        EXPECT_EQ(rig.messages.shown.at(0).text,
-                  std::string("Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\n") +
-                      "Windows refused write access to the add-on's settings: start " + name +
-                      " with \"Run as administrator\" and apply again.")
+        EXPECT_EQ(rig.messages.shown.at(0).text, std::string("Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\n") +
+                                                     "Windows refused write access to the add-on's settings: start " +
+                                                     name + " with \"Run as administrator\" and apply again.")
             << program;
     }
 }
@@ -560,27 +569,29 @@ TEST(RunningSimulator, AnUnreadableProcessListIsSaidAndAsked) {
     denied.systemText = "Access denied";
     ProcessList unnamed;
     unnamed.systemError = 24;
-    const std::string close =
-        " if it runs (in Task Manager, Ctrl+Shift+Esc, end ";
-    const std::string choose = "), then choose Continue. Try Again asks Windows for the list once more; Cancel "
-                               "changes nothing.";
+    const std::string close = " if it runs (in Task Manager, Ctrl+Shift+Esc, end ";
+    const std::string choose =
+        "), then choose Continue. Try Again asks Windows for the list once more; Cancel "
+        "changes nothing.";
     const std::pair<const char*, std::string> cases[] = {
         {"FSX",
          "Windows did not give this tool the list of running programs (Access denied, error 5), so it cannot tell "
          "whether FSX is running. A running simulator holds scenery files open and rewrites FSX.cfg when it exits."
-         "\n\nClose FSX" + close + "fsx.exe" + choose},
+         "\n\nClose FSX" +
+             close + "fsx.exe" + choose},
         {"FSX STEAM Edition",
          "Windows did not give this tool the list of running programs (Access denied, error 5), so it cannot tell "
-         "whether FSX is running. A running simulator holds scenery files open.\n\nClose FSX" + close + "fsx.exe" +
-             choose},
+         "whether FSX is running. A running simulator holds scenery files open.\n\nClose FSX" +
+             close + "fsx.exe" + choose},
         {"PREPAR3D V3.x",
          "Windows did not give this tool the list of running programs (Access denied, error 5), so it cannot tell "
-         "whether Prepar3D is running. A running simulator holds scenery files open.\n\nClose Prepar3D" + close +
-             "Prepar3D.exe" + choose},
+         "whether Prepar3D is running. A running simulator holds scenery files open.\n\nClose Prepar3D" +
+             close + "Prepar3D.exe" + choose},
         {"false",
          "Windows did not give this tool the list of running programs (Access denied, error 5), so it cannot tell "
          "whether FSX or Prepar3D is running. A running simulator holds scenery files open.\n\nClose FSX or "
-         "Prepar3D" + close + "fsx.exe or Prepar3D.exe" + choose},
+         "Prepar3D" +
+             close + "fsx.exe or Prepar3D.exe" + choose},
     };
     for (const auto& [edition, question] : cases) {
         ApplyRig rig(edition);
@@ -591,7 +602,8 @@ TEST(RunningSimulator, AnUnreadableProcessListIsSaidAndAsked) {
     EXPECT_EQ(ProcessListQuestion(rig.ctx, unnamed),
               "Windows did not give this tool the list of running programs (error 24), so it cannot tell whether FSX "
               "is running. A running simulator holds scenery files open and rewrites FSX.cfg when it exits.\n\nClose "
-              "FSX" + close + "fsx.exe" + choose);
+              "FSX" +
+                  close + "fsx.exe" + choose);
 }
 
 // Cancel changes nothing; Try Again reads the list again and goes on as it says; Continue
@@ -782,7 +794,9 @@ TEST(ApplyErrors, FsxCfgThatCannotBeEditedSafelyGivesThePlainReason) {
         "Close other programs and apply again; a FSX.cfg that large is damaged: restore a backup.";
     const Case cases[] = {
         {"UTF-16 without a byte-order mark",
-         [&](ApplyRig& r) { r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, utf16}; },
+         [&](ApplyRig& r) {
+             r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, utf16};
+         },
          Cause::ConfigNotText,
          "FSX.cfg is saved as UTF-16 text without a byte-order mark, which this tool cannot edit safely; nothing in "
          "it was changed. Save it with the encoding Unicode or ANSI (Notepad: Save As) and apply again."},
@@ -791,7 +805,8 @@ TEST(ApplyErrors, FsxCfgThatCannotBeEditedSafelyGivesThePlainReason) {
              r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, "\xFF\xFE" + utf16 + "\x3D\xD8"};
          },
          Cause::ConfigDamaged, damaged},
-        {"8-bit text, then zeros", [](ApplyRig& r) {
+        {"8-bit text, then zeros",
+         [](ApplyRig& r) {
              r.fs.documents["C:\\AppData\\FSX.cfg"] = {LoadStatus::Loaded, std::string("[TERRAIN]\r\n\0\0\0\0", 15)};
          },
          Cause::ConfigDamaged, damaged},
@@ -820,7 +835,7 @@ TEST(ApplyErrors, FsxCfgThatCannotBeEditedSafelyGivesThePlainReason) {
         for (const auto& [path, doc] : before) EXPECT_EQ(rig.fs.documents[path].bytes, doc.bytes) << c.name;
         // Whole: a wrong number inside a sentence shows too.
         EXPECT_EQ(rig.messages.shown.at(0).text, "nach " + rig.ctx.simConfigPath + " kann nicht geschrieben werden.\n" +
-                                                      c.line + "\nAll scenery files are as chosen.")
+                                                     c.line + "\nAll scenery files are as chosen.")
             << c.name;
     }
 }

@@ -21,7 +21,8 @@ TEST(FakeRegistry, RefusesWritesThroughAKeyOpenedForReading) {
     };
     const Case cases[] = {
         {"read-write", KeyAccess::ReadWrite, true, "written", "write Season=late"},
-        {"read only", KeyAccess::Read, true, "throws Konnte Daten f\xC3\xBCr 'Season' nicht setzen", "write Season failed"},
+        {"read only", KeyAccess::Read, true, "throws Konnte Daten f\xC3\xBCr 'Season' nicht setzen",
+         "write Season failed"},
         {"read only, no key open", KeyAccess::Read, false, "throws Konnte Daten f\xC3\xBCr 'Season' nicht setzen",
          "write Season failed"},
     };

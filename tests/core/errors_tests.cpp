@@ -1,9 +1,9 @@
 // The error report's texts and the guard that shows them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <stdexcept>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -17,10 +17,13 @@ TEST(ErrorReport, FullStopOnlyAfterACharacterAboveIt) {
         {"Konnte Daten", "Konnte Daten."},
         {"Ende.", "Ende."},
         {"Fertig!", "Fertig!"},
-        {"a/", "a/."},                           // "/" lies just above "."
+        {"a/", "a/."},                                   // "/" lies just above "."
         {"f\xC3\xBCr 'Season'", "f\xC3\xBCr 'Season'"},  // the quote lies below it: no full stop
         {"f\xC3\xBC", "f\xC3\xBC."},                     // UTF-8: any letter beyond ASCII lies above it
-        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\xB3" "d\xC5\xBA."},
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA."},
         {"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1\xE4\xBA\xAC."},
         {"", ""},
     };
@@ -53,7 +56,8 @@ TEST(ErrorReport, GuardShowsEveryStandardErrorWithItsAdvice) {
     };
     const Case cases[] = {
         {"the framework's", [] { throw AppError("Konnte Daten"); }, "Konnte Daten.\nApply again."},
-        {"a runtime error", [] { throw std::runtime_error("Zugriff verweigert"); }, "Zugriff verweigert.\nApply again."},
+        {"a runtime error", [] { throw std::runtime_error("Zugriff verweigert"); },
+         "Zugriff verweigert.\nApply again."},
         {"out of memory", [] { throw std::bad_alloc(); }, "std::bad_alloc.\nApply again."},
         {"out of range", [] { throw std::out_of_range("at"); }, "at.\nApply again."},
     };

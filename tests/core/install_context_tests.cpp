@@ -24,7 +24,11 @@ TEST(InstallContext, ProgramFileNameIsTheNameItWasStartedAs) {
         {"C:\\Games\\Zorvanta\\ZorvantaConfig (1).exe", "ZorvantaConfig (1).exe"},
         {"C:\\zvconfig.EXE", "zvconfig.EXE"},
         {"\\\\server\\share\\Zorvanta.v2\\Zorvanta Konfiguration.exe", "Zorvanta Konfiguration.exe"},
-        {"D:\\\xC5\x81\xC3\xB3" "d\xC5\xBA\\Konfigurator \xC5\x81\xC3\xB3" "d\xC5\xBA.exe", "Konfigurator \xC5\x81\xC3\xB3" "d\xC5\xBA.exe"},
+        {"D:\\\xC5\x81\xC3\xB3"
+         "d\xC5\xBA\\Konfigurator \xC5\x81\xC3\xB3"
+         "d\xC5\xBA.exe",
+         "Konfigurator \xC5\x81\xC3\xB3"
+         "d\xC5\xBA.exe"},
         {"D:config.exe", "config.exe"},
         {"config.exe", "config.exe"},
         {"C:\\Z\\", "ZorvantaConfig.exe"},  // no name at all: the shipped one

@@ -514,9 +514,9 @@ TEST(LibraryShapes, EveryShapeInEveryKindOfFile) {
         const char* name;
         const char* title;  // as the file's text holds it
         bool twice;
-        Bytes bytes;                     // the file's bytes from its text
-        bool placeGone;                  // the shell folder of the file's place missing
-        Expect expect[3];                // by kind; SwitchedOff: the title as shown
+        Bytes bytes;       // the file's bytes from its text
+        bool placeGone;    // the shell folder of the file's place missing
+        Expect expect[3];  // by kind; SwitchedOff: the title as shown
     };
     const Expect off{kOff, "Zorvanta", true}, silent{kSilent, ""};
     // clang-format off
@@ -553,7 +553,8 @@ TEST(LibraryShapes, EveryShapeInEveryKindOfFile) {
             }
             // Each kind's place: the machine's data, the user's roaming data, a package of Documents.
             if (c.placeGone) {
-                const KnownFolder place[] = {KnownFolder::CommonAppData, KnownFolder::RoamingAppData, KnownFolder::Documents};
+                const KnownFolder place[] = {KnownFolder::CommonAppData, KnownFolder::RoamingAppData,
+                                             KnownFolder::Documents};
                 library.known.erase(place[kind]);
             }
             std::vector<std::string> log;
@@ -568,7 +569,9 @@ TEST(LibraryShapes, EveryShapeInEveryKindOfFile) {
 TEST(LibraryPackages, UntidyAddOnXmlVerdicts) {
     const std::string me = "C:\\P3D Add-ons\\Zorvanta & Co";
     const std::string pkg = "C:\\P3D Add-ons\\ZorvantaPackage";
-    const auto doc = [](const std::string& inside) { return "<SimBase.Document>\r\n" + inside + "</SimBase.Document>\r\n"; };
+    const auto doc = [](const std::string& inside) {
+        return "<SimBase.Document>\r\n" + inside + "</SimBase.Document>\r\n";
+    };
     struct Case {
         const char* name;
         std::string xml;
@@ -620,12 +623,14 @@ TEST(LibraryAreas, AReadFailingWithoutACauseSilences) {
         library.Put(kP3dCfg, kDefaultAreas);
         library.Put(kCommonAddOns, "[Package.0]\r\nPATH=" + pkg + "\r\nACTIVE=false\r\n");
         library.Put(kUserAddOns, "[Package.1]\r\nPATH=C:\\Other\r\nACTIVE=true\r\n");
-        library.Put(pkgXml, "<SimBase.Document><AddOn.Component><Category>Scenery</Category><Path>C:\\Elsewhere</Path>"
-                            "</AddOn.Component></SimBase.Document>");
+        library.Put(pkgXml,
+                    "<SimBase.Document><AddOn.Component><Category>Scenery</Category><Path>C:\\Elsewhere</Path>"
+                    "</AddOn.Component></SimBase.Document>");
         library.files[c.failing] = {LoadStatus::Failed, "", FileStatus::Ok};
         std::vector<std::string> log;
         testenv::FakeRegistries registries(log);
-        const LibraryFinding finding = CheckLibrary(Context("C:\\P3D Add-ons\\Zorvanta\\", "PREPAR3D V4.x"), library, registries);
+        const LibraryFinding finding =
+            CheckLibrary(Context("C:\\P3D Add-ons\\Zorvanta\\", "PREPAR3D V4.x"), library, registries);
         EXPECT_EQ(finding.verdict, LibraryVerdict::Silent) << c.failing;
         EXPECT_EQ(finding.why, c.why);
     }
@@ -639,10 +644,10 @@ TEST(LibraryEditions, EveryEditionEveryFact) {
         const char* text;  // config.ini's Version
         std::string productKey;
         bool lodOffered;
-        std::string fsxCfg;              // empty: none written
-        std::string reads;               // the library check's reads, joined by '|'; empty: none
-        bool asksFsx, asksPrepar3d;      // the question asked while fsx.exe, or Prepar3D.exe, runs
-        std::string question;            // its first words while both run
+        std::string fsxCfg;          // empty: none written
+        std::string reads;           // the library check's reads, joined by '|'; empty: none
+        bool asksFsx, asksPrepar3d;  // the question asked while fsx.exe, or Prepar3D.exe, runs
+        std::string question;        // its first words while both run
     };
     const std::string data = "C:\\ProgramData\\", docs = "C:\\Users\\Pilot\\Documents\\";
     const std::string roaming = "C:\\Users\\Pilot\\AppData\\Roaming\\";
@@ -728,9 +733,12 @@ TEST(LibraryReport, OneAdviceLineAfterTheSceneryLines) {
         "the folder C:\\FSX\\Addon Scenery\\Zorvanta\\ and switch it on.";
     const std::string applied = "Change settings successful!\nYour choices are applied, but ";
     const std::string stillActive = "Some scenery files could not be switched:\n1 file still active: Zvt_McMurdo_Ice";
-    const Setup oneStillActive = [](ApplyResult& r) { r.scenery.problems.push_back({"Zvt_McMurdo_Ice", FileState::StillActive}); };
+    const Setup oneStillActive = [](ApplyResult& r) {
+        r.scenery.problems.push_back({"Zvt_McMurdo_Ice", FileState::StillActive});
+    };
     const Setup allMissing = [](ApplyResult& r) {
-        for (const SceneryFile& f : SceneryFiles()) r.scenery.problems.push_back({std::string(f.baseName), FileState::Missing});
+        for (const SceneryFile& f : SceneryFiles())
+            r.scenery.problems.push_back({std::string(f.baseName), FileState::Missing});
     };
     const Setup noFolder = [](ApplyResult& r) { r.scenery.listing = ListStatus::FolderMissing; };
     const Setup denied = [](ApplyResult& r) {
@@ -774,8 +782,10 @@ TEST(LibraryReport, OneAdviceLineAfterTheSceneryLines) {
 TEST(LibraryAccount, AnotherAccountReadsOnlyTheMachinesFiles) {
     const std::string me = "C:\\P3D Add-ons\\Zorvanta";
     const std::string pkg = "C:\\P3D Add-ons\\ZorvantaPackage";
-    const std::string xml = "<SimBase.Document><AddOn.Name>Zorvanta package</AddOn.Name><AddOn.Component>"
-                            "<Category>Scenery</Category><Path>" + me + "</Path></AddOn.Component></SimBase.Document>";
+    const std::string xml =
+        "<SimBase.Document><AddOn.Name>Zorvanta package</AddOn.Name><AddOn.Component>"
+        "<Category>Scenery</Category><Path>" +
+        me + "</Path></AddOn.Component></SimBase.Document>";
     const auto listed = [&](const std::string& active) {
         return "[Package.0]\r\nPATH=" + pkg + "\r\nTITLE=Zorvanta listed\r\nACTIVE=" + active + "\r\n";
     };
@@ -820,8 +830,9 @@ TEST(LibraryAccount, AnotherAccountReadsOnlyTheMachinesFiles) {
             const std::string name = std::string(c.name) + (other ? ", another account" : ", signed-in user");
             const std::string edition = c.edition;
             const std::string dataFolder = edition == "FSX" ? "C:\\ProgramData\\Microsoft\\FSX"
-                                           : edition == "PREPAR3D V3.x" ? "C:\\ProgramData\\Lockheed Martin\\Prepar3D v3"
-                                                                        : "C:\\ProgramData\\Lockheed Martin\\Prepar3D v4";
+                                           : edition == "PREPAR3D V3.x"
+                                               ? "C:\\ProgramData\\Lockheed Martin\\Prepar3D v3"
+                                               : "C:\\ProgramData\\Lockheed Martin\\Prepar3D v4";
             MemoryLibrary library;
             library.Put(dataFolder + "\\scenery.cfg",
                         c.sceneryCfg.empty() ? kDefaultAreas + Area(3, "Z", me, "FALSE") : c.sceneryCfg);
@@ -887,22 +898,28 @@ TEST(LibraryAccount, TheApplyAsksWhoRunsItBeforeTheCheck) {
 // otherwise: titles read as written, and an area of another folder never silences the verdict.
 TEST(LibraryCodePage, TitlesAsWrittenAndOtherFoldersNeverSilence) {
     const std::string fsxMe = "C:\\FSX\\Addon Scenery\\Zorvanta";
-    const std::string sued = "C:\\FSX\\Addon Scenery\\Zorvanta S\xC3\xBC" "dpol";  // UTF-8, as core holds it
+    const std::string sued =
+        "C:\\FSX\\Addon Scenery\\Zorvanta S\xC3\xBC"
+        "dpol";  // UTF-8, as core holds it
     const std::string p3dMe = "C:\\P3D Add-ons\\Zorvanta";
-    const std::string flughaefen = "C:\\P3D Add-ons\\Flugh\xC3\xA4" "fen";
+    const std::string flughaefen =
+        "C:\\P3D Add-ons\\Flugh\xC3\xA4"
+        "fen";
     const auto xml = [](const std::string& declaration, const std::string& path) {
-        return "<?xml version=\"1.0\"" + declaration + "?>\r\n<SimBase.Document><AddOn.Name>Zorvanta</AddOn.Name>"
-               "<AddOn.Component><Category>Scenery</Category><Path>" + path + "</Path></AddOn.Component></SimBase.Document>";
+        return "<?xml version=\"1.0\"" + declaration +
+               "?>\r\n<SimBase.Document><AddOn.Name>Zorvanta</AddOn.Name>"
+               "<AddOn.Component><Category>Scenery</Category><Path>" +
+               path + "</Path></AddOn.Component></SimBase.Document>";
     };
     const auto listed = [](const std::string& path, const std::string& title) {
         return "[Package.0]\r\nPATH=" + path + "\r\nTITLE=" + title + "\r\nACTIVE=false\r\n";
     };
     struct Case {
         const char* name;
-        std::string folder;                         // the add-on's, without its backslash
-        std::string sceneryCfg;                     // FSX's, or with addOnsCfg Prepar3D v4's
-        std::string addOnsCfg;                      // the machine's add-ons.cfg; empty: FSX
-        std::string packageFolder, addOnXml;        // the package listed
+        std::string folder;                   // the add-on's, without its backslash
+        std::string sceneryCfg;               // FSX's, or with addOnsCfg Prepar3D v4's
+        std::string addOnsCfg;                // the machine's add-ons.cfg; empty: FSX
+        std::string packageFolder, addOnXml;  // the package listed
         Expect expect;
     };
     const LibraryVerdict kOff = LibraryVerdict::SwitchedOff, kSilent = LibraryVerdict::Silent;
@@ -1195,8 +1212,7 @@ TEST(LibraryIdentity, RelativeLocalsAndPackagesAskedByTheFolderTheyName) {
     ExpectFinding(CheckLibrary(Context("C:\\FSX\\Addon Scenery\\Zorvanta\\", "FSX"), library, registries),
                   {LibraryVerdict::SwitchedOff, "Z"}, "relative");
     const std::vector<std::string> asked{"C:\\FSX\\Scenery\\World", "C:\\FSX\\Addon Scenery",
-                                         "C:\\FSX\\Linked\\Zorvanta",
-                                         "C:\\FSX\\Addon Scenery\\Zorvanta\\ +volume",
+                                         "C:\\FSX\\Linked\\Zorvanta", "C:\\FSX\\Addon Scenery\\Zorvanta\\ +volume",
                                          "C:\\FSX\\Linked\\Zorvanta +volume"};
     EXPECT_EQ(library.asked, asked);
     EXPECT_EQ(library.driveQuestions, 1) << "one drive, asked once";

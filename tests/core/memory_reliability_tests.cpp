@@ -31,8 +31,10 @@ TEST_P(CfgShapeInMemory, ExactBytesOrRefusedUnchanged) {
     const std::string path = "C:\\AppData\\FSX.cfg";
     MemoryFileSystem fs;
     fs.folder = "C:\\Z\\Scenery\\";
-    if (shape.setup == CfgSetup::HeldOpen) fs.documents[path] = {LoadStatus::Failed, shape.content, FileStatus::InUse};
-    else fs.documents[path] = {LoadStatus::Loaded, shape.content};
+    if (shape.setup == CfgSetup::HeldOpen)
+        fs.documents[path] = {LoadStatus::Failed, shape.content, FileStatus::InUse};
+    else
+        fs.documents[path] = {LoadStatus::Loaded, shape.content};
     if (shape.setup == CfgSetup::ReadOnly || shape.setup == CfgSetup::HiddenReadOnly) {
         fs.storeFails = true;
         fs.storeFailure = FileStatus::ReadOnly;
@@ -80,14 +82,27 @@ TEST(ReliabilityChecks, CountBytesChangedOutsideRadiusLines) {
         {"blank line lost", "[TERRAIN]\nLOD_RADIUS=1\n\n[B]\n", "[TERRAIN]\nLOD_RADIUS=8.5\n[B]\n", 1},
         // UTF-16 with a mark, by code units: "[TERRAIN]\nLOD_RADIUS=1\nM=1\n".
         {"UTF-16 LE value replaced",
-         Bytes("\xFF\xFE[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0" "1\0\n\0M\0=\0" "1\0\n\0"),
-         Bytes("\xFF\xFE[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0" "8\0\n\0M\0=\0" "1\0\n\0"), 0},
+         Bytes("\xFF\xFE[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0"
+               "1\0\n\0M\0=\0"
+               "1\0\n\0"),
+         Bytes("\xFF\xFE[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0"
+               "8\0\n\0M\0=\0"
+               "1\0\n\0"),
+         0},
         {"UTF-16 LE written back big-endian",
-         Bytes("\xFF\xFE[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0" "1\0\n\0M\0=\0" "1\0\n\0"),
-         Bytes("\xFE\xFF\0[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0" "8\0\n\0M\0=\0" "1\0\n"), 2},
+         Bytes("\xFF\xFE[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0"
+               "1\0\n\0M\0=\0"
+               "1\0\n\0"),
+         Bytes("\xFE\xFF\0[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0L\0O\0D\0_\0R\0A\0D\0I\0U\0S\0=\0"
+               "8\0\n\0M\0=\0"
+               "1\0\n"),
+         2},
         {"UTF-16 BE line ending converted",
-         Bytes("\xFE\xFF\0[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0M\0=\0" "1\0\n"),
-         Bytes("\xFE\xFF\0[\0T\0E\0R\0R\0A\0I\0N\0]\0\r\0\n\0M\0=\0" "1\0\n"), 1},
+         Bytes("\xFE\xFF\0[\0T\0E\0R\0R\0A\0I\0N\0]\0\n\0M\0=\0"
+               "1\0\n"),
+         Bytes("\xFE\xFF\0[\0T\0E\0R\0R\0A\0I\0N\0]\0\r\0\n\0M\0=\0"
+               "1\0\n"),
+         1},
     };
     for (const Case& c : cases) EXPECT_EQ(BytesChangedOutsideRadius(c.before, c.after), c.changed) << c.name;
 }
@@ -158,7 +173,8 @@ const CfgShape kPlainCfg{"plain", "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n", "[TERR
 TEST(FsxCfgRaceInMemory, TheOtherProgramsBytesStayAndOursGoOnTop) {
     const std::string cfgError = "nach C:\\AppData\\Microsoft\\FSX\\FSX.cfg kann nicht geschrieben werden";
     const std::string ours =
-        "[Main]\r\nUser Objects=Airport, Ship\r\nSaved=1\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH_COMPLEXITY=100\r\n";
+        "[Main]\r\nUser Objects=Airport, "
+        "Ship\r\nSaved=1\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH_COMPLEXITY=100\r\n";
     struct Case {
         Race race;
         const char* name;
@@ -201,26 +217,35 @@ TEST(SoakFaultReports, FullText) {
         "again.";
     const std::string& writeFailed = testenv::box::kWriteFailed;
     const Row rows[] = {
-        {"product key missing, nothing renamed", {{"AF2_NZWD", Fault::Held}}, {RegistryFault::KeyMissing},
+        {"product key missing, nothing renamed",
+         {{"AF2_NZWD", Fault::Held}},
+         {RegistryFault::KeyMissing},
          MessageKind::Error,
-         "Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\nThe add-on's settings key for this edition (\"Zorvanta - FSX\") "
+         "Konnte Daten f\xC3\xBCr 'Season' nicht setzen.\nThe add-on's settings key for this edition (\"Zorvanta - "
+         "FSX\") "
          "is missing: reinstall the add-on."},
-        {"Static refused before the lights' renames: no word on the files", {{"AF2_NZWD", Fault::Held}},
-         {RegistryFault::Static}, MessageKind::Error, "Konnte Daten f\xC3\xBCr 'Static' nicht setzen.\n" + writeFailed},
+        {"Static refused before the lights' renames: no word on the files",
+         {{"AF2_NZWD", Fault::Held}},
+         {RegistryFault::Static},
+         MessageKind::Error,
+         "Konnte Daten f\xC3\xBCr 'Static' nicht setzen.\n" + writeFailed},
         {"FSX.cfg rewritten by another program after every read, a file held open, one missing",
          {{"AF2_NZWD", Fault::Held}, {"AF2_NZPG", Fault::Missing}},
          {RegistryFault::None, Race::Endless},
          MessageKind::Error,
          "nach C:\\AppData\\Microsoft\\FSX\\FSX.cfg kann nicht geschrieben werden.\nScenery files are held open by "
          "another program, most likely the simulator: close it and apply again.\n" +
-             inUse + "\nSome scenery files could not be switched:\n1 file missing: AF2_NZPG\n1 file still inactive: AF2_NZWD"
-                    "\nMissing files mean the add-on's installation is damaged: reinstall the add-on and apply again."},
-        {"LOD85 refused, a file under both names", {{"Halley_stat", Fault::Doubled}}, {RegistryFault::Lod85},
+             inUse +
+             "\nSome scenery files could not be switched:\n1 file missing: AF2_NZPG\n1 file still inactive: AF2_NZWD"
+             "\nMissing files mean the add-on's installation is damaged: reinstall the add-on and apply again."},
+        {"LOD85 refused, a file under both names",
+         {{"Halley_stat", Fault::Doubled}},
+         {RegistryFault::Lod85},
          MessageKind::Error,
          "Konnte Daten f\xC3\xBCr 'LOD85' nicht setzen.\n" + writeFailed +
              "\nSome scenery files could not be switched:\n1 file present as "
-         "both .bgl and .off: Halley_stat\nDelete the .off copy of each file present as both .bgl and .off, then "
-         "apply again."},
+             "both .bgl and .off: Halley_stat\nDelete the .off copy of each file present as both .bgl and .off, then "
+             "apply again."},
         {"FSX.cfg written by another program between our read and our replace, a folder in a file's way",
          {{"McMurdoWilliamsRunway", Fault::Shadowed}},
          {RegistryFault::None, Race::AfterLoad},

@@ -89,7 +89,8 @@ TEST(PlanData, NetEffectFromRandomStartsForEveryColumn) {
                 std::string name(base);
                 if (round % 2)  // the base name in random letter case too
                     for (char& c : name)
-                        c = random() % 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : AsciiLower(c);
+                        c = random() % 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                                         : AsciiLower(c);
                 name += exts[random() % 6];
                 fs.files[name] = std::string(base);
                 activeBefore[std::string(base)] = IsActiveName(name);
@@ -103,7 +104,8 @@ TEST(PlanData, NetEffectFromRandomStartsForEveryColumn) {
                     if (EqualsNoCase(BaseOf(name), base)) found = name;
                 ASSERT_FALSE(found.empty()) << base;
                 EXPECT_EQ(fs.files[found], base);
-                const bool expected = testenv::TableActiveAfter(base, choices).value_or(activeBefore[std::string(base)]);
+                const bool expected =
+                    testenv::TableActiveAfter(base, choices).value_or(activeBefore[std::string(base)]);
                 EXPECT_EQ(IsActiveName(found), expected) << found;
             }
             EXPECT_EQ(fs.renameCalls, kRenames[column]);

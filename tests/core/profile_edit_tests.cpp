@@ -74,16 +74,14 @@ TEST(ProfileEdit, LineEndingsAndRepeatedKeysOrSections) {
         {"CR-only: added line ends in CR", "[TERRAIN]\rMESH=1\r\r[SOUND]\r",
          "[TERRAIN]\rMESH=1\rLOD_RADIUS=8.500000\r\r[SOUND]\r"},
         {"CR-only: section appended with CR", "[A]\rx=1", "[A]\rx=1\r[TERRAIN]\rLOD_RADIUS=8.500000\r"},
-        {"CR-only, no final line ending", "[TERRAIN]\rLOD_RADIUS=4.5",
-         "[TERRAIN]\rLOD_RADIUS=8.500000"},
-        {"mixed endings: each line keeps its own, the added one takes the first",
-         "[A]\r\nx=1\n[TERRAIN]\rMESH=1\n", "[A]\r\nx=1\n[TERRAIN]\rMESH=1\nLOD_RADIUS=8.500000\r\n"},
+        {"CR-only, no final line ending", "[TERRAIN]\rLOD_RADIUS=4.5", "[TERRAIN]\rLOD_RADIUS=8.500000"},
+        {"mixed endings: each line keeps its own, the added one takes the first", "[A]\r\nx=1\n[TERRAIN]\rMESH=1\n",
+         "[A]\r\nx=1\n[TERRAIN]\rMESH=1\nLOD_RADIUS=8.500000\r\n"},
         {"key twice in one section: both set", "[TERRAIN]\r\nLOD_RADIUS=4.5\r\nMESH=1\r\nlod_radius = 2\r\n",
          "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH=1\r\nlod_radius=8.500000\r\n"},
         {"second section with the key: both set", "[TERRAIN]\nLOD_RADIUS=4.5\n[A]\nx=1\n[Terrain]\nLOD_RADIUS=2\n",
          "[TERRAIN]\nLOD_RADIUS=8.500000\n[A]\nx=1\n[Terrain]\nLOD_RADIUS=8.500000\n"},
-        {"only the second section has it: set there, added to the first",
-         "[TERRAIN]\nA=1\n[TERRAIN]\nLOD_RADIUS=4.5\n",
+        {"only the second section has it: set there, added to the first", "[TERRAIN]\nA=1\n[TERRAIN]\nLOD_RADIUS=4.5\n",
          "[TERRAIN]\nA=1\nLOD_RADIUS=8.500000\n[TERRAIN]\nLOD_RADIUS=8.500000\n"},
         {"first section empty and last in file without ending", "[TERRAIN]\r\n[X]\r\n[TERRAIN]\r\nLOD_RADIUS=1",
          "[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n[X]\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000"},
@@ -131,11 +129,11 @@ TEST(ProfileEdit, FindsTheLinesTheReadFinds) {
 
 TEST(ProfileEdit, RefusesUtf16AndNulBytes) {
     const std::string cases[] = {
-        std::string("\xFF\xFE[\0T\0", 6),                  // UTF-16 LE with a byte-order mark
-        std::string("\xFE\xFF\0[\0T", 6),                  // UTF-16 BE with a byte-order mark
+        std::string("\xFF\xFE[\0T\0", 6),                        // UTF-16 LE with a byte-order mark
+        std::string("\xFE\xFF\0[\0T", 6),                        // UTF-16 BE with a byte-order mark
         std::string("[\0T\0E\0R\0R\0A\0I\0N\0]\0\r\0\n\0", 22),  // UTF-16 LE without one
-        std::string("\0[\0T\0E\0R\0R\0A\0I\0N\0]", 18),      // UTF-16 BE without one
-        std::string("[TERRAIN]\r\nLOD_RADIUS=4.5\0\r\n", 28),  // a stray NUL
+        std::string("\0[\0T\0E\0R\0R\0A\0I\0N\0]", 18),          // UTF-16 BE without one
+        std::string("[TERRAIN]\r\nLOD_RADIUS=4.5\0\r\n", 28),    // a stray NUL
     };
     for (const std::string& c : cases)
         EXPECT_FALSE(SetProfileValue(c, "TERRAIN", "LOD_RADIUS", "8.500000")) << c.size();
@@ -163,19 +161,24 @@ TEST(ProfileFile, Utf16WithAMarkIsEditedInItsOwnByteOrder) {
     const std::string nameBe = std::string("\x01\x41", 2) + Utf16Be("ukasz ") + "\xD8\x34\xDD\x1E";
     const FileCase cases[] = {
         {"LE, CRLF, value replaced between other sections",
-         kLeMark + Utf16Le("[Main]\r\nUser=") + nameLe + Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH=100\r\n[X]\r\n"),
-         kLeMark + Utf16Le("[Main]\r\nUser=") + nameLe + Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH=100\r\n[X]\r\n"),
-         kLeMark + Utf16Le("[Main]\r\nUser=") + nameLe + Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH=100\r\n[X]\r\n")},
+         kLeMark + Utf16Le("[Main]\r\nUser=") + nameLe +
+             Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH=100\r\n[X]\r\n"),
+         kLeMark + Utf16Le("[Main]\r\nUser=") + nameLe +
+             Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH=100\r\n[X]\r\n"),
+         kLeMark + Utf16Le("[Main]\r\nUser=") + nameLe +
+             Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH=100\r\n[X]\r\n")},
         {"BE, CRLF, value replaced between other sections",
-         kBeMark + Utf16Be("[Main]\r\nUser=") + nameBe + Utf16Be("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=6.5\r\nMESH=100\r\n[X]\r\n"),
-         kBeMark + Utf16Be("[Main]\r\nUser=") + nameBe + Utf16Be("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH=100\r\n[X]\r\n"),
-         kBeMark + Utf16Be("[Main]\r\nUser=") + nameBe + Utf16Be("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH=100\r\n[X]\r\n")},
+         kBeMark + Utf16Be("[Main]\r\nUser=") + nameBe +
+             Utf16Be("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=6.5\r\nMESH=100\r\n[X]\r\n"),
+         kBeMark + Utf16Be("[Main]\r\nUser=") + nameBe +
+             Utf16Be("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH=100\r\n[X]\r\n"),
+         kBeMark + Utf16Be("[Main]\r\nUser=") + nameBe +
+             Utf16Be("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH=100\r\n[X]\r\n")},
         {"LE, LF, key added to the first of two TERRAIN sections, set in the second",
          kLeMark + Utf16Le("[terrain]\nMESH=1\n\n[A]\nx=1\n[Terrain]\n lod_radius = 2\n"),
          kLeMark + Utf16Le("[terrain]\nMESH=1\nLOD_RADIUS=8.500000\n\n[A]\nx=1\n[Terrain]\nlod_radius=8.500000\n"),
          kLeMark + Utf16Le("[terrain]\nMESH=1\nLOD_RADIUS=4.500000\n\n[A]\nx=1\n[Terrain]\nlod_radius=4.500000\n")},
-        {"BE, LF, section added after a last line without ending",
-         kBeMark + Utf16Be("[A]\nx=1\n[B]\ny=") + nameBe,
+        {"BE, LF, section added after a last line without ending", kBeMark + Utf16Be("[A]\nx=1\n[B]\ny=") + nameBe,
          kBeMark + Utf16Be("[A]\nx=1\n[B]\ny=") + nameBe + Utf16Be("\n[TERRAIN]\nLOD_RADIUS=8.500000\n"),
          kBeMark + Utf16Be("[A]\nx=1\n[B]\ny=") + nameBe + Utf16Be("\n[TERRAIN]\nLOD_RADIUS=4.500000\n")},
         {"LE mark only", kLeMark, kLeMark + Utf16Le("[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"),
@@ -213,7 +216,8 @@ TEST(ProfileFile, RefusesUtf16WithoutAMarkAndDamagedFiles) {
          ProfileEditStatus::Utf16WithoutMark},
         {"LE mark, odd length", kLeMark + Utf16Le("[TERRAIN]\r\n") + "L", ProfileEditStatus::Damaged},
         {"BE mark, odd length", kBeMark + Utf16Be("[TERRAIN]\r\n") + std::string(1, '\0'), ProfileEditStatus::Damaged},
-        {"LE, high surrogate at the end", kLeMark + Utf16Le("[TERRAIN]\r\nA=") + "\x34\xD8", ProfileEditStatus::Damaged},
+        {"LE, high surrogate at the end", kLeMark + Utf16Le("[TERRAIN]\r\nA=") + "\x34\xD8",
+         ProfileEditStatus::Damaged},
         {"LE, high surrogate before a letter", kLeMark + Utf16Le("A=") + "\x34\xD8" + Utf16Le("x\r\n"),
          ProfileEditStatus::Damaged},
         {"BE, low surrogate alone", kBeMark + Utf16Be("A=") + "\xDD\x1E" + Utf16Be("\r\n"), ProfileEditStatus::Damaged},
@@ -223,8 +227,7 @@ TEST(ProfileFile, RefusesUtf16WithoutAMarkAndDamagedFiles) {
          ProfileEditStatus::Damaged},
         {"8-bit text, tail zeroed", "[TERRAIN]\r\nLOD_RADIUS=4.5\r\n" + std::string(64, '\0'),
          ProfileEditStatus::Damaged},
-        {"8-bit text, one stray NUL", std::string("[TERRAIN]\r\nLOD_RADIUS=4.5\0\r\n", 28),
-         ProfileEditStatus::Damaged},
+        {"8-bit text, one stray NUL", std::string("[TERRAIN]\r\nLOD_RADIUS=4.5\0\r\n", 28), ProfileEditStatus::Damaged},
         {"8-bit text, two stray NULs on the same side", std::string("[TERRAIN]\0\r\nLOD_RADIUS=4.50\0\r\n", 30),
          ProfileEditStatus::Damaged},
         {"only NULs", std::string(8, '\0'), ProfileEditStatus::Damaged},

@@ -21,8 +21,7 @@ using testenv::Choose;
 namespace {
 const std::string kReinstall =
     "Missing files mean the add-on's installation is damaged: reinstall the add-on and apply again.";
-const std::string kDeleteOffCopy =
-    "Delete the .off copy of each file present as both .bgl and .off, then apply again.";
+const std::string kDeleteOffCopy = "Delete the .off copy of each file present as both .bgl and .off, then apply again.";
 
 Report ReportOf(const SceneryCheck& check) {
     ApplyResult result;
@@ -78,8 +77,10 @@ TEST(SceneryReport, GroupsFilesByStateNamingAtMostEightInAll) {
     const auto expected = [&](std::string_view base) { return *testenv::TableActiveAfter(base, choices); };
     const auto remove = [](testenv::MemoryFileSystem& fs, std::vector<std::string> bases) {
         for (const std::string& base : bases)
-            if (const auto stored = fs.Find(base + ".BGL")) fs.files.erase(*stored);
-            else if (const auto off = fs.Find(base + ".off")) fs.files.erase(*off);
+            if (const auto stored = fs.Find(base + ".BGL"))
+                fs.files.erase(*stored);
+            else if (const auto off = fs.Find(base + ".off"))
+                fs.files.erase(*off);
     };
     const std::string first8 =
         "AF2_NZWD, AF2_NZPG, AF2_AQ33, AF2_AQ34, McMurdo_IcebreakerLine, aMcMurdoPegasus_Aerial, "
@@ -102,9 +103,9 @@ TEST(SceneryReport, GroupsFilesByStateNamingAtMostEightInAll) {
          head + "8 files missing: " + first8 + "\n" + kReinstall},
         {"nine missing, the ninth counted",
          [&](auto& fs) {
-             remove(fs, {"AF2_NZWD", "AF2_NZPG", "AF2_AQ33", "AF2_AQ34", "McMurdo_IcebreakerLine",
-                         "aMcMurdoPegasus_Aerial", "McMurdoPegasusRunway", "McMurdoPegasusRunway_Highways",
-                         "McMurdoPegasusRunway_Sounds"});
+             remove(fs,
+                    {"AF2_NZWD", "AF2_NZPG", "AF2_AQ33", "AF2_AQ34", "McMurdo_IcebreakerLine", "aMcMurdoPegasus_Aerial",
+                     "McMurdoPegasusRunway", "McMurdoPegasusRunway_Highways", "McMurdoPegasusRunway_Sounds"});
          },
          head + "9 files missing: " + first8 + " and 1 more\n" + kReinstall},
         {"every file the other way round",
@@ -113,9 +114,8 @@ TEST(SceneryReport, GroupsFilesByStateNamingAtMostEightInAll) {
              for (std::string_view base : testenv::TableBaseNames())
                  fs.files[std::string(base) + (expected(base) ? ".off" : ".bgl")] = "x";
          },
-         head +
-             "25 files still active: AF2_NZWD, AF2_NZPG, AF2_AQ33, AF2_AQ34 and 21 more\n"
-             "22 files still inactive: AF2_NZIR, AF2_NZTB, McMurdoIceRunway, aMcMurdoIceRunway_Aerial and 18 more"},
+         head + "25 files still active: AF2_NZWD, AF2_NZPG, AF2_AQ33, AF2_AQ34 and 21 more\n"
+                "22 files still inactive: AF2_NZIR, AF2_NZTB, McMurdoIceRunway, aMcMurdoIceRunway_Aerial and 18 more"},
         {"three groups, two names each",
          [&](auto& fs) {
              remove(fs, {"AF2_NZWD", "AF2_NZPG", "AF2_AQ33"});
@@ -215,7 +215,8 @@ TEST(SceneryReport, TheLongestReportOfEachEdition) {
     const auto missing = [](const std::string& looked, const std::string& folder) {
         return "The simulator's Scenery Library does not name this add-on's folder (looked in " + looked +
                "), so the simulator will not show its scenery: in the simulator, open Scenery Library in the World "
-               "menu, add the folder " + folder + " and switch it on.";
+               "menu, add the folder " +
+               folder + " and switch it on.";
     };
     const auto p3d = [&](const std::string& v) {
         return scenery + "\n" + causes + "\n" +
@@ -227,9 +228,11 @@ TEST(SceneryReport, TheLongestReportOfEachEdition) {
         {"FSX, the library",
          scenery + "\n" + causes +
              "\nThis program runs as the user \"Administrator\", not as the user signed in to Windows, so the FSX.cfg "
-             "changed is that user's: " + cfg + "\n" +
-             missing("scenery.cfg",
-                     "C:\\Program Files (x86)\\Microsoft Games\\Microsoft Flight Simulator X\\Addon Scenery\\Zorvanta\\") +
+             "changed is that user's: " +
+             cfg + "\n" +
+             missing(
+                 "scenery.cfg",
+                 "C:\\Program Files (x86)\\Microsoft Games\\Microsoft Flight Simulator X\\Addon Scenery\\Zorvanta\\") +
              "\n" + advice},
         {"FSX, FSX.cfg not written",
          "nach " + cfg + " kann nicht geschrieben werden.\n" + causes +
@@ -238,7 +241,8 @@ TEST(SceneryReport, TheLongestReportOfEachEdition) {
              "writes a new one with default settings when it next starts, and apply again.\n" +
              scenery +
              "\nThis program runs as the user \"Administrator\", not as the user signed in to Windows, so the FSX.cfg "
-             "meant is that user's: " + cfg + "\n" + advice},
+             "meant is that user's: " +
+             cfg + "\n" + advice},
         {"FSX, FSX.cfg's copies kept",
          "nach " + cfg + " kann nicht geschrieben werden.\n" + causes +
              "\nWindows could not write FSX.cfg, for a reason this tool does not know (a full disk is one): make "
@@ -248,7 +252,8 @@ TEST(SceneryReport, TheLongestReportOfEachEdition) {
              "again.\n" +
              scenery +
              "\nThis program runs as the user \"Administrator\", not as the user signed in to Windows, so the FSX.cfg "
-             "meant is that user's: " + cfg + "\n" + advice},
+             "meant is that user's: " +
+             cfg + "\n" + advice},
         {"FSX Steam Edition",
          scenery + "\n" + causes + "\n" +
              missing("scenery.cfg",

@@ -76,7 +76,8 @@ const Case kCases[] = {
 TEST(Resample, SmallFixtures) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Pixels source{c.source.width, c.source.height,
+        const Pixels source{c.source.width,
+                            c.source.height,
                             {c.source.values.begin(), c.source.values.begin() + c.source.width * c.source.height}};
         const Pixels out = Resample(source, c.width, c.height, c.key);
         EXPECT_EQ(out.width, c.width);

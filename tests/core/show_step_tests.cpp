@@ -97,8 +97,7 @@ TEST(ShowStep, EditionDecidesTheLodGroupAndTheFsxCfgPath) {
         EXPECT_EQ(ctx.terrainRadiusOffered, c.groupShown);
         EXPECT_EQ(window.lodGroupHidden, !c.groupShown);
         EXPECT_EQ(ctx.terrainRadiusWritten, c.radiusWritten);
-        EXPECT_EQ(ctx.simConfigPath,
-                  c.radiusWritten ? "C:\\users\\p\\AppData\\Roaming\\Microsoft\\FSX\\FSX.cfg" : "");
+        EXPECT_EQ(ctx.simConfigPath, c.radiusWritten ? "C:\\users\\p\\AppData\\Roaming\\Microsoft\\FSX\\FSX.cfg" : "");
         OptionChoices loaded;
         for (Radio r : {Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff, Radio::Lod85}) loaded.Check(r);
         EXPECT_EQ(window.choices, loaded);
@@ -133,8 +132,7 @@ TEST(ShowStep, KeepsTheProgramsFileNameForAdvice) {
     FakeProfile profile(log, "FSX");
     testenv::RecordingMessages messages;
     testenv::RecordingWindow window;
-    const InstallContext ctx =
-        RunShowStep("C:\\Z\\ZorvantaConfig (2).exe", profile, registries, messages, window);
+    const InstallContext ctx = RunShowStep("C:\\Z\\ZorvantaConfig (2).exe", profile, registries, messages, window);
     EXPECT_EQ(ctx.programFileName, "ZorvantaConfig (2).exe");
     EXPECT_EQ(ctx.installFolder, "C:\\Z\\");
 }

@@ -20,7 +20,10 @@ TEST(Utf, ConvertsBothWaysAndKeepsEveryFileName) {
     const Case cases[] = {
         {"ASCII", "C:\\Flight\\", u"C:\\Flight\\"},
         {"u umlaut, e acute", "f\xC3\xBCr \xC3\xA9t\xC3\xA9", u"f\u00FCr \u00E9t\u00E9"},
-        {"L stroke, o double acute", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x91", u"\u0141\u00F3d\u017A \u0151"},
+        {"L stroke, o double acute",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA \xC5\x91",
+         u"\u0141\u00F3d\u017A \u0151"},
         {"CJK", "\xE6\x9D\xB1\xE4\xBA\xAC", u"\u6771\u4EAC"},
         {"beyond the basic plane: a surrogate pair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
         // Each length of UTF-8 at both of its ends.
@@ -34,7 +37,10 @@ TEST(Utf, ConvertsBothWaysAndKeepsEveryFileName) {
         {"U+10000, the first of four bytes", "\xF0\x90\x80\x80", std::u16string{char16_t(0xD800), char16_t(0xDC00)}},
         {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", std::u16string{char16_t(0xDBFF), char16_t(0xDFFF)}},
         // Windows allows such names; they must name the same file after the round trip.
-        {"unpaired high surrogate", "a\xED\xA0\xBD" "b", std::u16string{u'a', char16_t(0xD83D), u'b'}},
+        {"unpaired high surrogate",
+         "a\xED\xA0\xBD"
+         "b",
+         std::u16string{u'a', char16_t(0xD83D), u'b'}},
         {"unpaired low surrogate", "\xED\xBB\x80", std::u16string{char16_t(0xDEC0)}},
         {"high surrogate last", "a\xED\xA0\xBD", std::u16string{u'a', char16_t(0xD83D)}},
         {"low before high: two lone ones", "\xED\xB8\x80\xED\xA0\xBD",
@@ -59,11 +65,23 @@ TEST(Utf, BytesThatAreNotUtf8BecomeTheReplacementCharacter) {
         {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"overlong three bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"continuation without a lead", "\x80" "a", u"\uFFFDa"},
+        {"continuation without a lead",
+         "\x80"
+         "a",
+         u"\uFFFDa"},
         // Text after a bad byte is kept, not taken as the rest of a sequence.
-        {"not UTF-8, then ASCII", "\xFF" "abc", u"\uFFFDabc"},
-        {"a lead byte, then ASCII", "\xC3" "a", u"\uFFFDa"},
-        {"three bytes cut short, then ASCII", "\xE2\x82" "x", u"\uFFFD\uFFFDx"},
+        {"not UTF-8, then ASCII",
+         "\xFF"
+         "abc",
+         u"\uFFFDabc"},
+        {"a lead byte, then ASCII",
+         "\xC3"
+         "a",
+         u"\uFFFDa"},
+        {"three bytes cut short, then ASCII",
+         "\xE2\x82"
+         "x",
+         u"\uFFFD\uFFFDx"},
         {"four bytes cut short at the end", "\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD"},
         {"C1, a lead byte only overlong forms take", "\xC1\xBF", u"\uFFFD\uFFFD"},
         {"overlong U+07FF in three bytes", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
@@ -81,17 +99,26 @@ TEST(Utf, EncodingByItsMarkAndUtf16BytesInEitherOrder) {
         const char* name;
         std::string bytes;
         Encoding encoding;
-        std::string mark;        // the bytes taken for the mark
-        std::u16string units;    // UTF-16: after the mark
+        std::string mark;      // the bytes taken for the mark
+        std::u16string units;  // UTF-16: after the mark
     };
     const Case cases[] = {
-        {"little-endian", std::string("\xFF\xFE" "A\0\x41\x01\x3D\xD8\x00\xDE", 10), Encoding::Utf16, "\xFF\xFE",
-         u"A\u0141\xD83D\xDE00"},
+        {"little-endian",
+         std::string("\xFF\xFE"
+                     "A\0\x41\x01\x3D\xD8\x00\xDE",
+                     10),
+         Encoding::Utf16, "\xFF\xFE", u"A\u0141\xD83D\xDE00"},
         {"big-endian", std::string("\xFE\xFF\0A\x01\x41\xD8\x3D\xDE\x00", 10), Encoding::Utf16, "\xFE\xFF",
          u"A\u0141\xD83D\xDE00"},
         {"mark only", "\xFF\xFE", Encoding::Utf16, "\xFF\xFE", u""},
-        {"UTF-8 mark", "\xEF\xBB\xBF" "A", Encoding::Utf8, "\xEF\xBB\xBF", u""},
-        {"half a UTF-8 mark", "\xEF\xBB" "A", Encoding::CodePage, "", u""},
+        {"UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "A",
+         Encoding::Utf8, "\xEF\xBB\xBF", u""},
+        {"half a UTF-8 mark",
+         "\xEF\xBB"
+         "A",
+         Encoding::CodePage, "", u""},
         {"no mark", std::string("A\0", 2), Encoding::CodePage, "", u""},
         {"nothing", "", Encoding::CodePage, "", u""},
     };
@@ -117,7 +144,9 @@ TEST(Utf, SurrogatesPairedOnlyInPairs) {
     };
     const Case cases[] = {
         {u"", true},
-        {u"a\xD83D\xDE00" u"b", true},
+        {u"a\xD83D\xDE00"
+         u"b",
+         true},
         {u"\uD7FF\uE000", true},
         {std::u16string{u'a', char16_t(0xD83D)}, false},
         {std::u16string{char16_t(0xDE00), u'a'}, false},

@@ -81,18 +81,17 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs, int stepMs) {
 bool RunUnix(const std::string& command, int timeoutMs) {
     // A Linux program started from Wine gives no process handle to wait on: the script
     // reports its end through a marker file.
-    const std::string base = "/tmp/zvgui-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(++g_unixCalls);
+    const std::string base =
+        "/tmp/zvgui-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++g_unixCalls);
     const std::string script = base + ".sh", marker = base + ".done";
-    const std::string body = "(" + command + ") >/dev/null 2>&1\necho $? >" + marker + ".tmp\nmv " + marker +
-                             ".tmp " + marker + "\n";
+    const std::string body =
+        "(" + command + ") >/dev/null 2>&1\necho $? >" + marker + ".tmp\nmv " + marker + ".tmp " + marker + "\n";
     if (!testenv::TryWriteBytes(WindowsPathOf(script), body)) return false;
     std::string cmdline = "Z:\\bin\\sh " + script;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
+    if (!CreateProcessA(nullptr, cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
     // Neither handle is wanted: the marker file tells when the script has ended.
     testenv::OwnProcess(pi).reset();
     const std::string winMarker = WindowsPathOf(marker);
@@ -103,9 +102,7 @@ bool RunUnix(const std::string& command, int timeoutMs) {
     return done && rc && rc->rfind("0", 0) == 0;
 }
 
-bool MouseMove(int x, int y) {
-    return RunUnix("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
-}
+bool MouseMove(int x, int y) { return RunUnix("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y)); }
 bool MouseDown(int button) { return RunUnix("xdotool mousedown " + std::to_string(button)); }
 bool MouseUp(int button) { return RunUnix("xdotool mouseup " + std::to_string(button)); }
 bool MouseClick(int x, int y, int button) {
@@ -233,7 +230,7 @@ App::App(const std::string& program, const std::string& workingFolder) {
     pid_ = pi.dwProcessId;
     tid_ = pi.dwThreadId;
     WaitForInputIdle(process_.get(), static_cast<DWORD>(Scaled(10000)));
-    WaitUntil([&] { return main_ != nullptr || HasMessageBox(); } , 10000);
+    WaitUntil([&] { return main_ != nullptr || HasMessageBox(); }, 10000);
 }
 
 App::~App() {
@@ -348,9 +345,7 @@ void App::PostPress(int id, int button, std::optional<POINT> releaseAt) {
     Settle();
 }
 
-void App::PostClick(int id) {
-    PostMessageA(Control(id), BM_CLICK, 0, 0);
-}
+void App::PostClick(int id) { PostMessageA(Control(id), BM_CLICK, 0, 0); }
 
 HWND App::Apply() {
     PostClick(IDC_BUTTON1);  // posted: the handler ends in a modal box
@@ -378,7 +373,9 @@ bool App::PostedHandled() {
     return FocusMovesOn([&] { return Main() && PostMessageA(main_, WM_KEYDOWN, VK_TAB, 1) != FALSE; });
 }
 
-bool App::InputHandled() { return FocusMovesOn([] { return Key("Tab"); }); }
+bool App::InputHandled() {
+    return FocusMovesOn([] { return Key("Tab"); });
+}
 
 int RadioId(zorvanta::Radio r) {
     switch (r) {
@@ -415,12 +412,14 @@ BoxContents ReadBox(HWND box) {
         if (!IsWindowVisible(h)) continue;
         const std::string cls = ClassName(h);
         const LONG style = GetWindowLongA(h, GWL_STYLE);
-        if (cls == "Button") b.buttons.push_back(WindowText(h));
+        if (cls == "Button")
+            b.buttons.push_back(WindowText(h));
         else if (cls == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
             // Wine keeps the icon control of a box without icon, empty.
             b.icon = SendTimeout(h, STM_GETICON, 0, 0) != 0;
             GetWindowRect(h, &b.iconRect);
-        } else if (cls == "Static" && GetDlgCtrlID(h) == 0xFFFF) b.text = WindowText(h);
+        } else if (cls == "Static" && GetDlgCtrlID(h) == 0xFFFF)
+            b.text = WindowText(h);
     }
     return b;
 }
@@ -449,7 +448,8 @@ std::string Hex(const std::string& s) {
     std::string out;
     char buf[8];
     for (unsigned char c : s) {
-        if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+        if (c >= 0x20 && c < 0x7F)
+            out += static_cast<char>(c);
         else {
             std::snprintf(buf, sizeof buf, "\\x%02X", c);
             out += buf;

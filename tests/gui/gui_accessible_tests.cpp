@@ -75,8 +75,8 @@ public:
 // test's own is named by its caption.
 TEST(ScreenReader, ReadsAStandardButtonsName) {
     const Com com;
-    HWND button = CreateWindowExA(0, "BUTTON", "Probe button", WS_POPUP | BS_PUSHBUTTON, 0, 0, 80, 20, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND button = CreateWindowExA(0, "BUTTON", "Probe button", WS_POPUP | BS_PUSHBUTTON, 0, 0, 80, 20, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(button);
     const auto told = Tell(button);
     DestroyWindow(button);

@@ -86,17 +86,23 @@ TEST(Library, SceneryCfgInThisCodePage) {
         std::string utf8;     // the same letters
     };
     const Row rows[] = {
-        {1251, "\xC0\xED\xF2\xE0\xF0\xEA\xF2\xE8\xE4\xE0", "\xD0\x90\xD0\xBD\xD1\x82\xD0\xB0\xD1\x80\xD0\xBA\xD1\x82\xD0\xB8\xD0\xB4\xD0\xB0"},
-        {1250, "\xA3\xF3" "d\x9F", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+        {1251, "\xC0\xED\xF2\xE0\xF0\xEA\xF2\xE8\xE4\xE0",
+         "\xD0\x90\xD0\xBD\xD1\x82\xD0\xB0\xD1\x80\xD0\xBA\xD1\x82\xD0\xB8\xD0\xB4\xD0\xB0"},
+        {1250,
+         "\xA3\xF3"
+         "d\x9F",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA"},
     };
     const Row* row = nullptr;
     for (const Row& r : rows)
         if (r.codePage == GetACP()) row = &r;
     ASSERT_TRUE(row) << "run with LC_ALL=ru_RU.UTF-8 or pl_PL.UTF-8, not code page " << GetACP();
-    const std::string cfg = "[Area.001]\r\nTitle=Default Terrain\r\nLocal=Scenery\\World\r\nActive=TRUE\r\n"
-                            "[Area.002]\r\nTitle=" + row->letters + "\r\nLocal=Addon Scenery\\" + row->letters +
-                            "\r\nActive=TRUE\r\n[Area.003]\r\nTitle=Zorvanta " + row->letters +
-                            "\r\nLocal=C:\\Sim\\" + row->letters + "\\Zorvanta\r\nActive=FALSE\r\n";
+    const std::string cfg =
+        "[Area.001]\r\nTitle=Default Terrain\r\nLocal=Scenery\\World\r\nActive=TRUE\r\n"
+        "[Area.002]\r\nTitle=" +
+        row->letters + "\r\nLocal=Addon Scenery\\" + row->letters + "\r\nActive=TRUE\r\n[Area.003]\r\nTitle=Zorvanta " +
+        row->letters + "\r\nLocal=C:\\Sim\\" + row->letters + "\\Zorvanta\r\nActive=FALSE\r\n";
     testenv::SimulatorFile file("C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg", cfg);
     zorvanta::win32::Win32LibraryFiles library(&zorvanta::win32::LoadSystemDll);
     std::vector<std::string> log;

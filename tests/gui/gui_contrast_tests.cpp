@@ -85,7 +85,9 @@ TEST(HighContrast, EveryTextReadsInTheSystemsColours) {
     const Palette palette(kHighContrast);
     ASSERT_TRUE(palette.Set()) << "error " << GetLastError();
     Installation install("FSX");
-    gui::ProductKey key("FSX", {{"Season", REG_SZ, "early"}, {"Static", REG_SZ, "true"}, {"Lights", REG_SZ, "false"},
+    gui::ProductKey key("FSX", {{"Season", REG_SZ, "early"},
+                                {"Static", REG_SZ, "true"},
+                                {"Lights", REG_SZ, "false"},
                                 {"LOD85", REG_SZ, "false"}});
     App app(install.Program());
     ASSERT_TRUE(app.Main()) << "the main window did not appear";

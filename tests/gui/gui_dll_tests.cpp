@@ -141,7 +141,8 @@ TEST(PlantedDll, OleaccComesFromTheSystemFolderWhateverTheSearch) {
     ASSERT_TRUE(CopyFileA(ProbePath().c_str(), beside.c_str(), FALSE)) << beside;
     HWND control = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(control);
-    const auto answer = zorvanta::app::AnswerGetObject(control, 0, static_cast<LPARAM>(OBJID_CLIENT), zorvanta::app::AccessibleFacts{});
+    const auto answer =
+        zorvanta::app::AnswerGetObject(control, 0, static_cast<LPARAM>(OBJID_CLIENT), zorvanta::app::AccessibleFacts{});
     DestroyWindow(control);
     DeleteFileA(beside.c_str());
     EXPECT_TRUE(answer && *answer != 0) << "no accessible object";
@@ -150,9 +151,9 @@ TEST(PlantedDll, OleaccComesFromTheSystemFolderWhateverTheSearch) {
     char path[MAX_PATH] = {}, system[MAX_PATH] = {};
     GetModuleFileNameA(GetModuleHandleA("oleacc.dll"), path, MAX_PATH);
     GetSystemDirectoryA(system, MAX_PATH);
-    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path, -1, (std::string(system) + "\\oleacc.dll").c_str(),
-                             -1),
-              CSTR_EQUAL)
+    EXPECT_EQ(
+        CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path, -1, (std::string(system) + "\\oleacc.dll").c_str(), -1),
+        CSTR_EQUAL)
         << path;
 }
 
@@ -185,8 +186,7 @@ TEST(PlantedDll, NeverRunsFromTheProgramsFolderOrTheWorkingFolder) {
             const POINT close = app.ScreenCenter(IDC_IMAGE2);
             gui::MouseMove(close.x - 3, close.y);
             gui::MouseMove(close.x, close.y);
-            EXPECT_TRUE(gui::WaitUntil([&] { return ToolTipOf(app.Pid()) != nullptr; }, 3000))
-                << "no tool tip window";
+            EXPECT_TRUE(gui::WaitUntil([&] { return ToolTipOf(app.Pid()) != nullptr; }, 3000)) << "no tool tip window";
             gui::MouseMove(0, 0);
             // oleacc is loaded when a screen reader first asks for a control's object.
             EXPECT_NE(SendMessageA(app.Control(IDC_IMAGE2), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0);

@@ -162,8 +162,8 @@ TEST(DisplayScaleFit, AScaleTooLargeForTheScreenComesAtTheLargestThatFits) {
     ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
     ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 1200);
     const struct {
-        int dpi;          // the display's
-        int drawnAt;      // the window's
+        int dpi;      // the display's
+        int drawnAt;  // the window's
         int left, top, width, height;
     } cases[] = {
         {192, 192, 173, 62, 1574, 1076},

@@ -66,8 +66,8 @@ TEST_F(Explanations, EachMouseButtonOnEachRadioShowsItsTextAndPanelAndOnlyLeftCh
     // Neighbours in this order show different texts, so each press must run its own handler
     // to pass; the right and middle passes meet checked and unchecked buttons, the left pass
     // meets only unchecked ones.
-    constexpr Radio kOrder[] = {Radio::SeasonLate, Radio::LightsOn, Radio::SeasonEarly, Radio::LightsOff,
-                                Radio::StaticDeactivated, Radio::Lod85, Radio::StaticActivated, Radio::Lod45};
+    constexpr Radio kOrder[] = {Radio::SeasonLate,        Radio::LightsOn, Radio::SeasonEarly,     Radio::LightsOff,
+                                Radio::StaticDeactivated, Radio::Lod85,    Radio::StaticActivated, Radio::Lod45};
     struct Pass {
         int button;  // 1 left, 2 middle, 3 right
         const char* name;
@@ -93,8 +93,9 @@ TEST_F(Explanations, EachMouseButtonOnEachRadioShowsItsTextAndPanelAndOnlyLeftCh
         }
     }
     // Presses on buttons that are already checked show their text and panel again.
-    EXPECT_EQ(gui::Describe(app.Choices()), gui::Describe(gui::ChoicesOf({Radio::SeasonEarly, Radio::LightsOff,
-                                                                           Radio::StaticActivated, Radio::Lod45})));
+    EXPECT_EQ(
+        gui::Describe(app.Choices()),
+        gui::Describe(gui::ChoicesOf({Radio::SeasonEarly, Radio::LightsOff, Radio::StaticActivated, Radio::Lod45})));
     for (Radio r : {Radio::SeasonEarly, Radio::LightsOff, Radio::StaticActivated, Radio::Lod45}) {
         const Explained& e = ExplainedOf(r);
         SCOPED_TRACE(std::string("left press on the checked ") + e.name);

@@ -90,9 +90,8 @@ TEST(Report, GroupedSceneryReportStaysWellInsideA768PixelScreen) {
         }
         RECT r{};
         GetWindowRect(box, &r);
-        std::cout << "[ box      ] " << c.name << ": " << r.right - r.left << " x " << r.bottom - r.top
-                  << " px on a " << GetSystemMetrics(SM_CXSCREEN) << " x " << GetSystemMetrics(SM_CYSCREEN)
-                  << " screen\n";
+        std::cout << "[ box      ] " << c.name << ": " << r.right - r.left << " x " << r.bottom - r.top << " px on a "
+                  << GetSystemMetrics(SM_CXSCREEN) << " x " << GetSystemMetrics(SM_CYSCREEN) << " screen\n";
         EXPECT_LE(r.bottom - r.top, kHighest) << contents.text;
         EXPECT_LE(r.right - r.left, 1024) << contents.text;
         PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
@@ -125,7 +124,8 @@ TEST(Report, TwentyFivePackagesAndEveryFileTwiceStayWellInsideA768PixelScreen) {
                               folder + "\\Scenery</Path>\r\n  </AddOn.Component>\r\n</SimBase.Document>\r\n");
     }
     testenv::SimulatorFile listed(common + "add-ons.cfg", addOnsCfg);
-    for (const std::string& n : install.SceneryNames()) testenv::WriteBytes(install.SceneryFolder() + OtherName(n), "copy");
+    for (const std::string& n : install.SceneryNames())
+        testenv::WriteBytes(install.SceneryFolder() + OtherName(n), "copy");
     App app(install.Program());
     ASSERT_TRUE(app.Main());
     const HWND box = app.Apply();
@@ -231,12 +231,16 @@ TEST(StartupPaths, AFolderNameOutsideTheCodePageIsUsedAsItIs) {
     // u umlaut and e acute are in code page 1252; o double acute, L stroke and z acute are not.
     const std::wstring mixed = WideOf(parent.path()) + L"Z\xFCrich \xE9t\xE9 \x151\\";
     ASSERT_TRUE(CreateDirectoryW(mixed.c_str(), nullptr));
-    const std::wstring polish = mixed + L"\x141\xF3" L"d\x17A\\";  // best fit "L\xF3" "dz"
+    const std::wstring polish = mixed +
+                                L"\x141\xF3"
+                                L"d\x17A\\";  // best fit "L\xF3" "dz"
     std::wstring from = WideOf(inst.Folder());
     from.pop_back();
     const testenv::MovedFolder renamed(from, polish.substr(0, polish.size() - 1));
     ASSERT_TRUE(renamed.moved()) << GetLastError();
-    const std::string lookAlike = parent.path() + "Z\xFCrich \xE9t\xE9 o\\L\xF3" "dz\\";
+    const std::string lookAlike = parent.path() +
+                                  "Z\xFCrich \xE9t\xE9 o\\L\xF3"
+                                  "dz\\";
     char ansi[MAX_PATH] = {};
     WideCharToMultiByte(CP_ACP, 0, polish.c_str(), -1, ansi, sizeof ansi, nullptr, nullptr);
     ASSERT_EQ(std::string(ansi), lookAlike) << "the ANSI calls would name the look-alike";
@@ -274,9 +278,12 @@ TEST(StartupPaths, ADeepFolderIsAppliedEndToEnd) {
     Installation inst("FSX");
     ProductKey key(inst.EditionText(), {});
     testenv::TempFolder parent("deep");
-    const std::wstring name = L"\x141\xF3" L"d\x17A \x6771\x4EAC\\";
+    const std::wstring name =
+        L"\x141\xF3"
+        L"d\x17A \x6771\x4EAC\\";
     const std::wstring exe = L"ZorvantaConfig.exe";
-    const std::wstring addOn = testenv::DeepFolder(WideOf(parent.path()) + L"a\\", 256 - exe.size() - name.size()) + name;
+    const std::wstring addOn =
+        testenv::DeepFolder(WideOf(parent.path()) + L"a\\", 256 - exe.size() - name.size()) + name;
     const std::wstring program = addOn + exe;
     std::size_t longest = 0;
     for (std::string_view base : testenv::TableBaseNames()) longest = std::max(longest, base.size());
@@ -296,7 +303,7 @@ TEST(StartupPaths, ADeepFolderIsAppliedEndToEnd) {
     const std::string cfg = "[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n";
     {
         const zorvanta::win32::OwnedFile f(CreateFileW((L"\\\\?\\" + cfgFolder + L"FSX.cfg").c_str(), GENERIC_WRITE, 0,
-                                                      nullptr, CREATE_ALWAYS, 0, nullptr));
+                                                       nullptr, CREATE_ALWAYS, 0, nullptr));
         ASSERT_TRUE(f);
         DWORD written = 0;
         ASSERT_TRUE(WriteFile(f.get(), cfg.data(), static_cast<DWORD>(cfg.size()), &written, nullptr));
@@ -304,7 +311,8 @@ TEST(StartupPaths, ADeepFolderIsAppliedEndToEnd) {
     testenv::AppDataOverride appData(std::nullopt);  // put back afterwards
     {
         zorvanta::win32::OwnedKey env;
-        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Volatile Environment", 0, KEY_SET_VALUE, env.put()), ERROR_SUCCESS);
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Volatile Environment", 0, KEY_SET_VALUE, env.put()),
+                  ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueExW(env.get(), L"APPDATA", 0, REG_SZ, reinterpret_cast<const BYTE*>(roaming.c_str()),
                                  static_cast<DWORD>((roaming.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
@@ -328,7 +336,7 @@ TEST(StartupPaths, ADeepFolderIsAppliedEndToEnd) {
     EXPECT_EQ(testenv::ReadValue(HKEY_LOCAL_MACHINE, testenv::ProductKey("FSX"), "LOD85"),
               std::make_pair(DWORD{REG_SZ}, std::string("true\0", 5)));
     const zorvanta::win32::OwnedFile f(CreateFileW((L"\\\\?\\" + cfgFolder + L"FSX.cfg").c_str(), GENERIC_READ, 0,
-                                                  nullptr, OPEN_EXISTING, 0, nullptr));
+                                                   nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(f);
     char bytes[256] = {};
     DWORD got = 0;

@@ -47,8 +47,9 @@ TEST(Smoke, StartShowChooseApplyAndClose) {
 
     App app(install.Program());
     ASSERT_TRUE(app.Main(30000)) << "the main window did not appear";
-    EXPECT_EQ(gui::Describe(app.Choices()),
-              gui::Describe(gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45})))
+    EXPECT_EQ(
+        gui::Describe(app.Choices()),
+        gui::Describe(gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45})))
         << "the stored choices are checked at start";
     EXPECT_EQ(app.Text(IDC_LABEL_MSG), "");
     gui::Screenshot("smoke-started");
@@ -75,8 +76,7 @@ TEST(Smoke, StartShowChooseApplyAndClose) {
 
     // Two changes: static aircraft (above) and the LOD radius.
     app.PostPress(IDC_RADIO_LOD_85, 1);
-    const auto chosen =
-        gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOn, Radio::Lod85});
+    const auto chosen = gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOn, Radio::Lod85});
     ASSERT_TRUE(gui::WaitUntil([&] { return gui::Describe(app.Choices()) == gui::Describe(chosen); }))
         << gui::Describe(app.Choices());
     // The fixture's Scenery holds the names of the opposite choices, so that the table fixes
@@ -107,7 +107,8 @@ TEST(Smoke, StartShowChooseApplyAndClose) {
         const std::string folder = install.Folder().substr(0, install.Folder().size() - 1);
         testenv::SimulatorFile library("C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg",
                                        "[Area.001]\r\nTitle=Default Terrain\r\nLocal=Scenery\\World\r\nActive=TRUE\r\n"
-                                       "[Area.002]\r\nTitle=Zorvanta\r\nLocal=" + folder + "\r\nActive=FALSE\r\n");
+                                       "[Area.002]\r\nTitle=Zorvanta\r\nLocal=" +
+                                           folder + "\r\nActive=FALSE\r\n");
         const HWND again = app.Apply();
         ASSERT_TRUE(again) << "no report after the second apply";
         EXPECT_EQ(gui::ReadBox(again).text,

@@ -20,22 +20,22 @@ using gui::App;
 using gui::Installation;
 using gui::ProductKey;
 using gui::Rect;
-using zorvanta::OptionChoices;
-using zorvanta::Radio;
 using testdesign::Control;
 using testdesign::InPreviewPanel;
 using testdesign::kCaptions;
 using testdesign::kControls;
 using testdesign::Kind;
 using testdesign::kPanelIds;
+using zorvanta::OptionChoices;
+using zorvanta::Radio;
 
 std::string RectText(const Rect& r) {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") " + std::to_string(r.width) + " x " +
            std::to_string(r.height);
 }
 
-const OptionChoices kDefaults = gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOff,
-                                                Radio::Lod45});
+const OptionChoices kDefaults =
+    gui::ChoicesOf({Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOff, Radio::Lod45});
 
 // Start-up leaves no explanation and no preview.
 void ExpectBlankExplanation(App& app) {
@@ -150,9 +150,9 @@ TEST_F(StartedWindow, IsABorderlessFixedWindowCentredOnTheScreenWithTheTitle) {
     GetWindowTextA(main, title, sizeof title);
     EXPECT_STREQ(title, gui::kTitle);
     const LONG style = GetWindowLongA(main, GWL_STYLE);
-    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER |
-                       WS_DLGFRAME),
-              0)
+    EXPECT_EQ(
+        style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER | WS_DLGFRAME),
+        0)
         << std::hex << style;
     RECT client{}, outer{};
     GetClientRect(main, &client);
@@ -181,9 +181,9 @@ TEST_F(StartedWindow, ControlsMatchTheLayoutTable) {
 
 TEST_F(StartedWindow, ShowsTheFolderTheStoredChoicesAndNoExplanation) {
     EXPECT_EQ(app_->Text(IDC_LABEL_PATH), install_->Folder());
-    EXPECT_EQ(gui::Describe(app_->Choices()),
-              gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn,
-                                            Radio::Lod85})));
+    EXPECT_EQ(
+        gui::Describe(app_->Choices()),
+        gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod85})));
     ExpectBlankExplanation(*app_);
     EXPECT_TRUE(app_->Visible(IDC_GROUPBOX1));
     EXPECT_TRUE(app_->Enabled(IDC_RADIO_LOD_85));
@@ -298,8 +298,8 @@ TEST(TabOrder, StartsOnCloseAndVisitsEachGroupsCheckedRadioEscapeDoesNothing) {
     StartOfItsOwn start;
     App& app = start.app;
     ASSERT_TRUE(app.Main()) << "the main window did not appear";
-    const int order[] = {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON,
-                         IDC_RADIO_STATIC_DEACTIVATED, IDC_BITBTN2};
+    const int order[] = {IDC_BUTTON1,         IDC_RADIO_SEASON_LATE,        IDC_RADIO_LOD_85,
+                         IDC_RADIO_LIGHTS_ON, IDC_RADIO_STATIC_DEACTIVATED, IDC_BITBTN2};
     // The first start in a session may still be settling when the window shows: wait for the focus.
     ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(IDC_BITBTN2); }, 2000))
         << "the Close button has the focus at start, not control " << GetDlgCtrlID(app.Focus());
@@ -355,8 +355,8 @@ TEST(TabOrder, NeitherPanelsNorTheMemoAreTabStops) {
         visited.push_back(GetDlgCtrlID(app.Focus()));
     }
     std::sort(visited.begin(), visited.end());
-    std::vector<int> stops = {IDC_BITBTN2, IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON,
-                              IDC_RADIO_STATIC_DEACTIVATED};
+    std::vector<int> stops = {IDC_BITBTN2,      IDC_BUTTON1,         IDC_RADIO_SEASON_LATE,
+                              IDC_RADIO_LOD_85, IDC_RADIO_LIGHTS_ON, IDC_RADIO_STATIC_DEACTIVATED};
     std::sort(stops.begin(), stops.end());
     EXPECT_EQ(visited, stops);
 }
@@ -402,8 +402,7 @@ TEST(TabOrder, WithoutTheLodGroupTabGoesFromSeasonToLights) {
     ASSERT_TRUE(app.Main());
     ASSERT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(IDC_BITBTN2); }, 2000))
         << "the Close button has the focus at start, not control " << GetDlgCtrlID(app.Focus());
-    for (int id : {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LIGHTS_OFF, IDC_RADIO_STATIC_ACTIVATED,
-                   IDC_BITBTN2}) {
+    for (int id : {IDC_BUTTON1, IDC_RADIO_SEASON_LATE, IDC_RADIO_LIGHTS_OFF, IDC_RADIO_STATIC_ACTIVATED, IDC_BITBTN2}) {
         ASSERT_TRUE(gui::Key("Tab"));
         EXPECT_TRUE(gui::WaitUntil([&] { return app.Focus() == app.Control(id); }, 2000))
             << "expected the focus on control " << id << ", it is on " << GetDlgCtrlID(app.Focus());
@@ -425,8 +424,10 @@ TEST(StartUp, LoadsOnlyExactStoredTexts) {
         for (std::size_t i = 0; i < row.texts.size(); ++i)
             if (row.texts[i]) values.push_back({testenv::kStoredValueNames[i], type, row.texts[i]});
         std::optional<ProductKey> key;
-        if (row.keyPresent) key.emplace(edition, values);
-        else gui::DeleteProductKey(edition);
+        if (row.keyPresent)
+            key.emplace(edition, values);
+        else
+            gui::DeleteProductKey(edition);
         App app(install.Program());
         ASSERT_TRUE(app.Main()) << "the main window did not appear";
         EXPECT_FALSE(app.HasMessageBox());
@@ -451,9 +452,9 @@ TEST(StartUp, LodGroupIsHiddenAndDisabledForAnEditionWithoutIt) {
     ProductKey key("PREPAR3D V4.x", {{"Season", REG_SZ, "late"}, {"LOD85", REG_SZ, "true"}});
     App app(install.Program());
     ASSERT_TRUE(app.Main()) << "the main window did not appear";
-    EXPECT_EQ(gui::Describe(app.Choices()),
-              gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff,
-                                            Radio::Lod85})));
+    EXPECT_EQ(
+        gui::Describe(app.Choices()),
+        gui::Describe(gui::ChoicesOf({Radio::SeasonLate, Radio::StaticActivated, Radio::LightsOff, Radio::Lod85})));
     EXPECT_FALSE(app.Visible(IDC_GROUPBOX1));
     EXPECT_FALSE(app.Visible(IDC_RADIO_LOD_85));
     EXPECT_FALSE(app.Enabled(IDC_RADIO_LOD_85));
@@ -631,10 +632,20 @@ TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
         std::optional<testenv::Start> start;
     };
     const Round rounds[] = {
-        {{Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOn, Radio::Lod85}, "early", "true", "true", "true",
-         "LOD_RADIUS=8.500000", testenv::Start::Opposite},
-        {{Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45}, "late", "false", "true", "false",
-         "LOD_RADIUS=4.500000", std::nullopt},
+        {{Radio::SeasonEarly, Radio::StaticActivated, Radio::LightsOn, Radio::Lod85},
+         "early",
+         "true",
+         "true",
+         "true",
+         "LOD_RADIUS=8.500000",
+         testenv::Start::Opposite},
+        {{Radio::SeasonLate, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45},
+         "late",
+         "false",
+         "true",
+         "false",
+         "LOD_RADIUS=4.500000",
+         std::nullopt},
     };
     int n = 0;
     for (const Round& round : rounds) {
@@ -681,8 +692,10 @@ TEST(Apply, WritesTheChoicesEndToEndAndReportsSuccessAndCanApplyAgain) {
         EXPECT_NE(text->find("MESH_COMPLEXITY=100"), std::string::npos);
 
         // OK in the first round; Escape (the cancel command) in the second.
-        if (n == 1) PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-        else PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        if (n == 1)
+            PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        else
+            PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(gui::WaitUntil([&] { return !app.HasMessageBox(); }, 3000)) << "the report did not close";
         EXPECT_TRUE(app.Running());
         EXPECT_TRUE(IsWindowEnabled(app.Main()));

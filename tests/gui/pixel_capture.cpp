@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = std::string(argv[2]) + "\\";
-    const int radios[] = {IDC_RADIO_SEASON_EARLY, IDC_RADIO_SEASON_LATE,     IDC_RADIO_LIGHTS_ON,
-                          IDC_RADIO_LIGHTS_OFF,   IDC_RADIO_STATIC_ACTIVATED, IDC_RADIO_STATIC_DEACTIVATED,
-                          IDC_RADIO_LOD_85,       IDC_RADIO_LOD_45};
+    const int radios[] = {
+        IDC_RADIO_SEASON_EARLY,     IDC_RADIO_SEASON_LATE,        IDC_RADIO_LIGHTS_ON, IDC_RADIO_LIGHTS_OFF,
+        IDC_RADIO_STATIC_ACTIVATED, IDC_RADIO_STATIC_DEACTIVATED, IDC_RADIO_LOD_85,    IDC_RADIO_LOD_45};
     int failures = 0;
     gui::MouseMove(0, 0);
     for (const DWORD dpi : {96u, 144u, 192u}) {

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     setup.edition = "FSX";
     setup.scenery = testenv::HealthySceneryNames(choices);
     setup.productKey = testenv::StoredValues(choices);
-    setup.fsxCfg = "[GRAPHICS]\r\nTEXTURE_MAX_LOAD=1024\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH_COMPLEXITY=100\r\n";
+    setup.fsxCfg =
+        "[GRAPHICS]\r\nTEXTURE_MAX_LOAD=1024\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH_COMPLEXITY=100\r\n";
     setup.program = argv[2];
     setup.folder = argv[1];
     try {

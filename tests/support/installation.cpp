@@ -19,7 +19,8 @@ void MakeFolders(const std::string& path) {  // every folder of a path ending in
 
 SceneryNames HealthySceneryNames(const OptionChoices& choices) {
     SceneryNames names;
-    for (std::string_view base : TableBaseNames()) names[std::string(base)] = TableNameAfter(Start::AllOff, base, choices);
+    for (std::string_view base : TableBaseNames())
+        names[std::string(base)] = TableNameAfter(Start::AllOff, base, choices);
     return names;
 }
 
@@ -43,8 +44,10 @@ std::vector<RegValue> StoredValues(const OptionChoices& choices) {
 InstalledKey::InstalledKey(const std::string& editionText, const std::vector<RegValue>& values)
     : TestKey(HKEY_LOCAL_MACHINE, ProductKey(editionText)) {
     for (const RegValue& v : values) {
-        if (v.type == REG_SZ || v.type == REG_EXPAND_SZ) SetString(v.name, v.data, v.type);
-        else SetRaw(v.name, v.type, v.data);
+        if (v.type == REG_SZ || v.type == REG_EXPAND_SZ)
+            SetString(v.name, v.data, v.type);
+        else
+            SetRaw(v.name, v.type, v.data);
     }
 }
 
@@ -67,8 +70,10 @@ FsxCfg::FsxCfg(const std::string& content) : saved_(TryReadBytes(FsxCfgPath())) 
 
 FsxCfg::~FsxCfg() {
     if (keep_) return;
-    if (saved_) TryWriteBytes(FsxCfgPath(), *saved_);
-    else DeleteFileA(FsxCfgPath().c_str());
+    if (saved_)
+        TryWriteBytes(FsxCfgPath(), *saved_);
+    else
+        DeleteFileA(FsxCfgPath().c_str());
 }
 
 Installation::Installation(const InstallationSetup& setup) : editionText_(setup.edition.value_or("false")) {
@@ -88,8 +93,10 @@ Installation::Installation(const InstallationSetup& setup) : editionText_(setup.
         if (!CopyFileA(setup.program.c_str(), program_.c_str(), FALSE))
             throw std::runtime_error("copy " + setup.program + " failed, error " + std::to_string(GetLastError()));
     }
-    if (setup.productKey) key_ = std::make_unique<InstalledKey>(editionText_, *setup.productKey);
-    else DeleteKeyTree(HKEY_LOCAL_MACHINE, ProductKey(editionText_));
+    if (setup.productKey)
+        key_ = std::make_unique<InstalledKey>(editionText_, *setup.productKey);
+    else
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, ProductKey(editionText_));
     if (setup.fsxCfg) cfg_ = std::make_unique<FsxCfg>(*setup.fsxCfg);
 }
 
@@ -137,8 +144,10 @@ SimulatorFile::SimulatorFile(std::string path, const std::string& bytes) : path_
 }
 
 SimulatorFile::~SimulatorFile() {
-    if (saved_) WriteBytes(path_, *saved_);
-    else DeleteFileA(path_.c_str());
+    if (saved_)
+        WriteBytes(path_, *saved_);
+    else
+        DeleteFileA(path_.c_str());
 }
 
 }  // namespace testenv

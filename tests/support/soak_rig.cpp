@@ -70,8 +70,7 @@ StoredTexts ReadStored(const std::string& keyPath) {
 
 Tally RunWineSoak(const WineSoakOptions& options) {
     std::vector<const CfgShape*> shapes;
-    for (const CfgShape& s : CfgShapes())
-        shapes.push_back(&s);
+    for (const CfgShape& s : CfgShapes()) shapes.push_back(&s);
     std::mt19937 random(options.seed);
     ChoiceDeck deck;
     Tally tally;
@@ -116,8 +115,8 @@ Tally RunWineSoak(const WineSoakOptions& options) {
             RefusingRegistries refusing(registries, RefusedValue(faults.registry));
             RacingFileSystem racing(files);
             // Another program writes for real, between our calls.
-            const auto other = StartRace(faults.race, racing,
-                                         [&](const std::string& bytes) { WriteBytes(ctx.simConfigPath, bytes); });
+            const auto other =
+                StartRace(faults.race, racing, [&](const std::string& bytes) { WriteBytes(ctx.simConfigPath, bytes); });
             o.before = inst.SceneryState();
             {
                 win32::OwnedFile cfgHeld;

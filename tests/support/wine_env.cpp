@@ -188,10 +188,10 @@ bool SetImmutable(const std::string& path, bool immutable) {
     // Told by its effect, as the host's end may reach Wine before its work shows: whether even
     // an open for writing, which changes nothing, is refused.
     for (int i = 0; i < 100; ++i) {
-        const bool writable = OwnedFile(CreateFileA(path.c_str(), GENERIC_WRITE,
-                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                    OPEN_EXISTING, 0, nullptr))
-                                  .get() != INVALID_HANDLE_VALUE;
+        const bool writable =
+            OwnedFile(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr))
+                .get() != INVALID_HANDLE_VALUE;
         if (writable != immutable) return true;
         Sleep(20);
     }

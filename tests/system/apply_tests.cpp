@@ -15,9 +15,9 @@
 #include "core/apply.h"
 #include "core/errors.h"
 #include "core/show_step.h"
-#include "platform/long_path.h"
 #include "platform/file_system.h"
 #include "platform/handles.h"
+#include "platform/long_path.h"
 #include "platform/profile_reader.h"
 #include "platform/registry.h"
 #include "platform/system_state.h"
@@ -189,7 +189,8 @@ TEST(Apply, TerrainRadiusKeepsEveryOtherByteOfTheFile) {
     const Case cases[] = {
         {"other letter case, LF, blanks elsewhere", "[Main]\nA = 1\n\n[terrain]\nlod_radius = 4.5\n; note\n",
          "[Main]\nA = 1\n\n[terrain]\nlod_radius=8.500000\n; note\n"},
-        {"key missing from the section", "[TERRAIN]\r\nMESH=1\r\n\r\n[X]\r\nB=2", "[TERRAIN]\r\nMESH=1\r\nLOD_RADIUS=8.500000\r\n\r\n[X]\r\nB=2"},
+        {"key missing from the section", "[TERRAIN]\r\nMESH=1\r\n\r\n[X]\r\nB=2",
+         "[TERRAIN]\r\nMESH=1\r\nLOD_RADIUS=8.500000\r\n\r\n[X]\r\nB=2"},
         {"section missing", "[X]\nB=2", "[X]\nB=2\n[TERRAIN]\nLOD_RADIUS=8.500000\n"},
     };
     for (const Case& c : cases) {
@@ -268,13 +269,14 @@ TEST(Apply, Utf16FsxCfgWithAMarkIsEditedInItsOwnByteOrder) {
          "\xFF\xFE" + Utf16Le("[Main]\r\nUser Objects=Airplane\r\nCity=") + lodzLe +
              Utf16Le("\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\nMESH_COMPLEXITY=100\r\n\r\n[DISPLAY]\r\nA=6\r\n")},
         {"big-endian, LF, the key added to its section",
-         "\xFE\xFF" + Utf16Be("[Main]\nCity=") + lodzBe + Utf16Be("\n[terrain]\nMESH_COMPLEXITY=100\n\n[DISPLAY]\nA=6\n"),
+         "\xFE\xFF" + Utf16Be("[Main]\nCity=") + lodzBe +
+             Utf16Be("\n[terrain]\nMESH_COMPLEXITY=100\n\n[DISPLAY]\nA=6\n"),
          "\xFE\xFF" + Utf16Be("[Main]\nCity=") + lodzBe +
              Utf16Be("\n[terrain]\nMESH_COMPLEXITY=100\nLOD_RADIUS=8.500000\n\n[DISPLAY]\nA=6\n"),
          "\xFE\xFF" + Utf16Be("[Main]\nCity=") + lodzBe +
              Utf16Be("\n[terrain]\nMESH_COMPLEXITY=100\nLOD_RADIUS=4.500000\n\n[DISPLAY]\nA=6\n")},
-        {"big-endian, CRLF, value replaced",
-         "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=6.5\r\n"), "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"),
+        {"big-endian, CRLF, value replaced", "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=6.5\r\n"),
+         "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=8.500000\r\n"),
          "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n")},
         {"little-endian, LF, section added", "\xFF\xFE" + Utf16Le("[Main]\nCity=") + lodzLe + Utf16Le("\n"),
          "\xFF\xFE" + Utf16Le("[Main]\nCity=") + lodzLe + Utf16Le("\n[TERRAIN]\nLOD_RADIUS=8.500000\n"),
@@ -315,10 +317,10 @@ TEST(Apply, FsxCfgThatIsNoSoundTextIsRefusedUntouched) {
         {"UTF-16 BE without a mark", Utf16Be("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n"), Cause::ConfigNotText},
         {"UTF-16 LE of odd length", "\xFF\xFE" + Utf16Le("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n") + "\r",
          Cause::ConfigDamaged},
-        {"UTF-16 BE ending in a high surrogate", "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n") + "\xD8\x3D",
-         Cause::ConfigDamaged},
-        {"UTF-16 LE with a lone low surrogate", "\xFF\xFE" + Utf16Le("[Main]\r\nA=") + "\x1E\xDD" + Utf16Le("\r\n[TERRAIN]\r\n"),
-         Cause::ConfigDamaged},
+        {"UTF-16 BE ending in a high surrogate",
+         "\xFE\xFF" + Utf16Be("[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n") + "\xD8\x3D", Cause::ConfigDamaged},
+        {"UTF-16 LE with a lone low surrogate",
+         "\xFF\xFE" + Utf16Le("[Main]\r\nA=") + "\x1E\xDD" + Utf16Le("\r\n[TERRAIN]\r\n"), Cause::ConfigDamaged},
         {"8-bit text with a tail zeroed by a crash",
          "[Main]\r\nA=1\r\n[TERRAIN]\r\nLOD_RADIUS=4.500000\r\n" + std::string(4096, '\0'), Cause::ConfigDamaged},
     };
@@ -631,11 +633,17 @@ TEST(Apply, AnyLettersAndDeepFoldersEndToEnd) {
     const Case cases[] = {
         {"plain", L"Zorvanta", L"Roaming", 0},
         {"u umlaut, e acute: in the code page", L"Fl\xFCge \xE9t\xE9", L"J\xFCrgen", 0},
-        {"L stroke, o double acute: beyond it", L"\x141\xF3" L"d\x17A", L"\x141ukasz \x151", 0},
+        {"L stroke, o double acute: beyond it",
+         L"\x141\xF3"
+         L"d\x17A",
+         L"\x141ukasz \x151", 0},
         {"CJK", L"\x6771\x4EAC", L"\x7530\x4E2D", 0},
         {"all mixed", L"Z\xFC\x72ich \xE9 \x141 \x151 \x6771", L"\x141ukasz \xE9 \x6771", 0},
         {"deep, plain", L"Zorvanta", L"Roaming", 240},
-        {"deep and mixed", L"\x141\xF3" L"d\x17A \x6771\x4EAC", L"J\xFCrgen \x151", 250},
+        {"deep and mixed",
+         L"\x141\xF3"
+         L"d\x17A \x6771\x4EAC",
+         L"J\xFCrgen \x151", 250},
     };
     std::mt19937 random(7);
     for (const Case& c : cases) {
@@ -643,8 +651,8 @@ TEST(Apply, AnyLettersAndDeepFoldersEndToEnd) {
         Rig rig;
         rig.inst.PutRandomScenery(random);
         testenv::TempFolder parent("names");
-        const std::wstring base = c.depth ? testenv::DeepFolder(testenv::WideOf(parent.path()), c.depth)
-                                         : testenv::WideOf(parent.path());
+        const std::wstring base =
+            c.depth ? testenv::DeepFolder(testenv::WideOf(parent.path()), c.depth) : testenv::WideOf(parent.path());
         const std::wstring folder = base + c.folder + L"\\";
         const std::wstring appData = base + c.appData;
         std::wstring installed = testenv::WideOf(rig.inst.folder()), roaming = testenv::WideOf(rig.appData.path());
@@ -656,8 +664,8 @@ TEST(Apply, AnyLettersAndDeepFoldersEndToEnd) {
         SetAppData(appData);
         const std::string cfgPath = win32::Utf8(appData) + "\\Microsoft\\FSX\\FSX.cfg";
         {
-            const win32::OwnedFile h(CreateFileW(win32::FilePath(cfgPath).c_str(), GENERIC_WRITE, 0, nullptr,
-                                                 CREATE_ALWAYS, 0, nullptr));
+            const win32::OwnedFile h(
+                CreateFileW(win32::FilePath(cfgPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
             ASSERT_TRUE(h);
             DWORD written = 0;
             ASSERT_TRUE(WriteFile(h.get(), kCfg, sizeof kCfg - 1, &written, nullptr));

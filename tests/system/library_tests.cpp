@@ -14,8 +14,8 @@
 #include "common/utf16_text.h"
 #include "core/apply.h"
 #include "core/library/check.h"
-#include "platform/handles.h"
 #include "platform/file_system.h"
+#include "platform/handles.h"
 #include "platform/library_files.h"
 #include "platform/registry.h"
 #include "platform/system_state.h"
@@ -130,12 +130,22 @@ TEST(LibraryAreas, EachEditionsFileInTheCommonFolderAndTheReportsFullText) {
 TEST(LibraryAreas, CodePageTitlesAsWritten) {
     Rig rig("FSX");
     const std::string me = WithoutBackslash(rig.inst.folder());
-    const std::string cfg = kDefaultAreas + Area(3, "Flugh\xE4" "fen", "Addon Scenery\\Flugh\xE4" "fen", "TRUE") +
-                            Area(4, "Zorvanta S\xFC" "dpol \x96 Antarktis", me, "FALSE");
+    const std::string cfg = kDefaultAreas +
+                            Area(3,
+                                 "Flugh\xE4"
+                                 "fen",
+                                 "Addon Scenery\\Flugh\xE4"
+                                 "fen",
+                                 "TRUE") +
+                            Area(4,
+                                 "Zorvanta S\xFC"
+                                 "dpol \x96 Antarktis",
+                                 me, "FALSE");
     testenv::SimulatorFile file("C:\\ProgramData\\Microsoft\\FSX\\scenery.cfg", cfg);
     rig.Apply();
     EXPECT_EQ(rig.Shown(), std::string(kApplied) +
-                               "the simulator's Scenery Library lists this add-on as \"Zorvanta S\xC3\xBC" "dpol "
+                               "the simulator's Scenery Library lists this add-on as \"Zorvanta S\xC3\xBC"
+                               "dpol "
                                "\xE2\x80\x93 Antarktis\" switched off, so the simulator will not show it: in the "
                                "simulator, open Scenery Library in the World menu and switch it on.");
 }

@@ -26,7 +26,11 @@ TEST(LongPaths, EveryFullPathTakesThePrefixThatLiftsTheLimit) {
         {"already prefixed", L"\\\\?\\C:\\x", L"\\\\?\\C:\\x"},
         {"already prefixed UNC", L"\\\\?\\UNC\\s\\x", L"\\\\?\\UNC\\s\\x"},
         {"device", L"\\\\.\\COM1", L"\\\\.\\COM1"},
-        {"letters beyond the code page", L"C:\\\x141\xF3" L"d\x17A\\\x6771", L"\\\\?\\C:\\\x141\xF3" L"d\x17A\\\x6771"},
+        {"letters beyond the code page",
+         L"C:\\\x141\xF3"
+         L"d\x17A\\\x6771",
+         L"\\\\?\\C:\\\x141\xF3"
+         L"d\x17A\\\x6771"},
         {"259 characters", ofLength(259), L"\\\\?\\" + ofLength(259)},
         {"260 characters", ofLength(260), L"\\\\?\\" + ofLength(260)},
         {"300 characters", ofLength(300), L"\\\\?\\" + ofLength(300)},
@@ -55,7 +59,10 @@ TEST(LongPaths, FilePathsAreNormalisedBeforeThePrefix) {
         {"C:\\a\\\\b\\.\\c", L"\\\\?\\C:\\a\\b\\c"},
         {"\\\\server\\share\\a\\..\\b", L"\\\\?\\UNC\\server\\share\\b"},
         {"\\\\?\\C:\\a\\..\\b", L"\\\\?\\C:\\a\\..\\b"},  // prefixed: taken as it is
-        {"C:\\\xC5\x81\xC3\xB3" "d\xC5\xBA\\x", L"\\\\?\\C:\\\x141\xF3" L"d\x17A\\x"},
+        {"C:\\\xC5\x81\xC3\xB3"
+         "d\xC5\xBA\\x",
+         L"\\\\?\\C:\\\x141\xF3"
+         L"d\x17A\\x"},
         {"", L""},
     };
     for (const Case& c : cases) EXPECT_EQ(FilePath(c.path), c.expected) << c.path;

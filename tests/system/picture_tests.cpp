@@ -135,7 +135,8 @@ TEST(DecoderInput, BytesThatAreNoJpegGiveNoBitmap) {
     ASSERT_TRUE(background.data && background.size > 1000);
     const std::string jpeg(reinterpret_cast<const char*>(background.data), background.size);
     std::string bmp(2, '\0');
-    if (const auto stored = zorvanta::app::ResourceBytes(GetModuleHandleA(nullptr), IDB_CLOSE, RT_BITMAP); !stored.empty())
+    if (const auto stored = zorvanta::app::ResourceBytes(GetModuleHandleA(nullptr), IDB_CLOSE, RT_BITMAP);
+        !stored.empty())
         bmp = std::string(stored);
     struct Case {
         const char* name;
@@ -193,8 +194,7 @@ const DrawnCase kDrawn[] = {
     {IDB_CLOSE, IDB_CLOSE_2X, "close", 32, 30, true},
     {IDB_ABORT_GLYPH, IDB_ABORT_GLYPH_2X, "abort glyph", 16, 16, true},
     {IDR_PREVIEW_SEASON_EARLY_MCMURDO, IDR_PREVIEW_SEASON_EARLY_MCMURDO_2X, "season early McMurdo", 200, 200, false},
-    {IDR_PREVIEW_SEASON_EARLY_ZUCHELLI, IDR_PREVIEW_SEASON_EARLY_ZUCHELLI_2X, "season early Zuchelli", 200, 200,
-     false},
+    {IDR_PREVIEW_SEASON_EARLY_ZUCHELLI, IDR_PREVIEW_SEASON_EARLY_ZUCHELLI_2X, "season early Zuchelli", 200, 200, false},
     {IDR_PREVIEW_SEASON_LATE_MCMURDO, IDR_PREVIEW_SEASON_LATE_MCMURDO_2X, "season late McMurdo", 200, 200, false},
     {IDR_PREVIEW_SEASON_LATE_ZUCHELLI, IDR_PREVIEW_SEASON_LATE_ZUCHELLI_2X, "season late Zuchelli", 200, 200, false},
     {IDR_PREVIEW_LIGHTS_ON, IDR_PREVIEW_LIGHTS_ON_2X, "lights on", 200, 144, false},
@@ -228,8 +228,8 @@ zorvanta::app::Pixels Drawn(int id, bool bmp) {
 }
 
 std::vector<DWORD> Scaled(const zorvanta::app::Pixels& drawn, int width, int height, bool keyed) {
-    const auto out = zorvanta::app::Resample(drawn, width, height,
-                                                 keyed ? std::optional<std::uint32_t>(kMagenta) : std::nullopt);
+    const auto out =
+        zorvanta::app::Resample(drawn, width, height, keyed ? std::optional<std::uint32_t>(kMagenta) : std::nullopt);
     return {out.values.begin(), out.values.end()};
 }
 

@@ -64,7 +64,7 @@ TEST(PlanOnDisk, ATargetInOtherLetterCaseBlocksTheStep) {
     testenv::WriteBytes(inst.scenery() + "enigmalake.OFF", "inactive copy");
     for (bool early : {true, false}) PerformPhase(files, inst.scenery(), PhaseId::Season, Choose(early, true, true));
     EXPECT_EQ(inst.SceneryState(), (std::map<std::string, std::string>{{"EnigmaLake.bgl", "active copy"},
-                                                                        {"enigmalake.OFF", "inactive copy"}}));
+                                                                       {"enigmalake.OFF", "inactive copy"}}));
 }
 
 TEST(PlanOnDisk, AMissingFileLeavesTheOthersSwitched) {

@@ -6,8 +6,8 @@
 #include "core/apply.h"
 #include "core/errors.h"
 #include "core/paths.h"
-#include "platform/handles.h"
 #include "platform/file_system.h"
+#include "platform/handles.h"
 #include "platform/internal.h"
 #include "platform/library_files.h"
 #include "platform/messages.h"
@@ -31,11 +31,11 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using zorvanta::AppError;
+using zorvanta::FileStatus;
 using zorvanta::FolderListing;
+using zorvanta::KeyAccess;
 using zorvanta::ListStatus;
 using zorvanta::LoadStatus;
-using zorvanta::FileStatus;
-using zorvanta::KeyAccess;
 using zorvanta::RootKey;
 using zorvanta::win32::OwnedFile;
 using zorvanta::win32::OwnedKey;
@@ -97,7 +97,8 @@ TEST_F(RegistryPaths, PathWithoutBackslashStartsAtTheOpenKeyOrAtTheRoot) {
 
 TEST_F(RegistryPaths, FailedOpenKeepsThePreviousKeyAndCreatesNothing) {
     ASSERT_TRUE(reg_.OpenKey("\\" + kBase + "\\A"));
-    for (const std::string& path : {std::string("Missing"), "\\" + kBase + "\\Missing\\", "\\" + kBase + "\\A\\Missing\\Deeper"}) {
+    for (const std::string& path :
+         {std::string("Missing"), "\\" + kBase + "\\Missing\\", "\\" + kBase + "\\A\\Missing\\Deeper"}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(reg_.OpenKey(path));
         EXPECT_EQ(reg_.ReadString("Id"), "A");
@@ -392,8 +393,7 @@ TEST_F(Files, AFileHeldOpenByAnotherProgramIsReadOrSaidInUse) {
         {"open for writing, sharing the read", Hold::WritingSharingRead, FileStatus::Ok, FileStatus::Ok, "9.1"},
         {"open for writing and deleting, sharing all", Hold::WritingSharingAll, FileStatus::InUse, FileStatus::Ok,
          "(default)"},
-        {"open for writing, sharing nothing", Hold::WritingUnshared, FileStatus::InUse, FileStatus::InUse,
-         "(default)"},
+        {"open for writing, sharing nothing", Hold::WritingUnshared, FileStatus::InUse, FileStatus::InUse, "(default)"},
         // Wine (8.0) reads through another handle's lock; Windows refuses the read after the open
         // with ERROR_LOCK_VIOLATION, which the read gives as InUse.
         {"a byte-range lock over the bytes", Hold::LockedRange, FileStatus::Ok, FileStatus::Ok, "9.1"},
@@ -603,8 +603,7 @@ DWORD AnotherRunningProcess() {
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     DWORD id = 0;
-    for (BOOL more = Process32First(snapshot.get(), &entry); more && !id;
-         more = Process32Next(snapshot.get(), &entry))
+    for (BOOL more = Process32First(snapshot.get(), &entry); more && !id; more = Process32Next(snapshot.get(), &entry))
         if (entry.th32ProcessID != 0 && entry.th32ProcessID != GetCurrentProcessId()) id = entry.th32ProcessID;
     return id;
 }
@@ -622,7 +621,7 @@ TEST_F(Files, StoreRemovesOnlyLeftoversOfOursThatNoRunningInstanceHolds) {
         {"FSX.cfg.ZorvantaConfig-4000000001.tmp", true},  // no process has that id
         {"fsx.CFG.zorvantaconfig-4000000005.TMP", true},
         {"FSX.cfg.ZorvantaConfig-" + std::to_string(live) + ".tmp", false},  // its writer may still run
-        {"FSX.cfg.ZorvantaConfig-4000000009.tmp", false},  // held open below
+        {"FSX.cfg.ZorvantaConfig-4000000009.tmp", false},                    // held open below
         {"zvt12AB.tmp", false},
         {"FSX.cfg.bak", false},
         {"Other.cfg.ZorvantaConfig-4000000001.tmp", false},
@@ -697,31 +696,96 @@ TEST_F(Files, AFailedReplaceNeverLosesTheOldContent) {
     };
     const std::string backup = OwnName(".bak"), temp = OwnName(".tmp");
     const Case cases[] = {
-        {"the old file could not be moved aside", ERROR_UNABLE_TO_REMOVE_REPLACED, OldFile::Stays, 0,
-         FileStatus::Other, "old", {"FSX.cfg"}, {}},
-        {"the new file could not take its place, both kept their names", ERROR_UNABLE_TO_MOVE_REPLACEMENT,
-         OldFile::Stays, 0, FileStatus::Other, "old", {"FSX.cfg"}, {}},
+        {"the old file could not be moved aside",
+         ERROR_UNABLE_TO_REMOVE_REPLACED,
+         OldFile::Stays,
+         0,
+         FileStatus::Other,
+         "old",
+         {"FSX.cfg"},
+         {}},
+        {"the new file could not take its place, both kept their names",
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+         OldFile::Stays,
+         0,
+         FileStatus::Other,
+         "old",
+         {"FSX.cfg"},
+         {}},
         {"the new file could not take its place, the old one at the backup name",
-         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, OldFile::AtBackup, 0, FileStatus::Other, "old", {"FSX.cfg"}, {}},
-        {"the same, and the rename back refused", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, OldFile::AtBackup,
-         ERROR_ACCESS_DENIED, FileStatus::Other, nullptr, {backup}, {backup}},
-        {"the same, and the rename back blocked by another program", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
-         OldFile::AtBackup, ERROR_SHARING_VIOLATION, FileStatus::Other, nullptr, {backup}, {backup}},
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+         OldFile::AtBackup,
+         0,
+         FileStatus::Other,
+         "old",
+         {"FSX.cfg"},
+         {}},
+        {"the same, and the rename back refused",
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+         OldFile::AtBackup,
+         ERROR_ACCESS_DENIED,
+         FileStatus::Other,
+         nullptr,
+         {backup},
+         {backup}},
+        {"the same, and the rename back blocked by another program",
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+         OldFile::AtBackup,
+         ERROR_SHARING_VIOLATION,
+         FileStatus::Other,
+         nullptr,
+         {backup},
+         {backup}},
         {"the old file gone without a backup: the new content takes the free place",
-         ERROR_UNABLE_TO_MOVE_REPLACEMENT, OldFile::Gone, 0, FileStatus::Ok, "new", {"FSX.cfg"}, {}},
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+         OldFile::Gone,
+         0,
+         FileStatus::Ok,
+         "new",
+         {"FSX.cfg"},
+         {}},
         {"the same, and no rename works: the new content is all there is, and stays",
-         ERROR_UNABLE_TO_MOVE_REPLACEMENT, OldFile::Gone, ERROR_ACCESS_DENIED, FileStatus::Other, nullptr, {temp},
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+         OldFile::Gone,
+         ERROR_ACCESS_DENIED,
+         FileStatus::Other,
+         nullptr,
+         {temp},
          {temp}},
-        {"a file system that cannot replace, and its rename refused", ERROR_NOT_SUPPORTED, OldFile::Stays,
-         ERROR_ACCESS_DENIED, FileStatus::AccessDenied, "old", {"FSX.cfg"}, {}},
+        {"a file system that cannot replace, and its rename refused",
+         ERROR_NOT_SUPPORTED,
+         OldFile::Stays,
+         ERROR_ACCESS_DENIED,
+         FileStatus::AccessDenied,
+         "old",
+         {"FSX.cfg"},
+         {}},
         // Merge errors: the old file's own settings cannot be carried over. No rename steps in,
         // although one would work: it would lose them.
-        {"the old file's security cannot be carried over", ERROR_ACCESS_DENIED, OldFile::Stays, 0,
-         FileStatus::AccessDenied, "old", {"FSX.cfg"}, {}},
-        {"the old file's encryption cannot be carried over", ERROR_ENCRYPTION_FAILED, OldFile::Stays, 0,
-         FileStatus::Other, "old", {"FSX.cfg"}, {}},
-        {"the old file's streams cannot be carried over", ERROR_DISK_FULL, OldFile::Stays, 0, FileStatus::Other,
-         "old", {"FSX.cfg"}, {}},
+        {"the old file's security cannot be carried over",
+         ERROR_ACCESS_DENIED,
+         OldFile::Stays,
+         0,
+         FileStatus::AccessDenied,
+         "old",
+         {"FSX.cfg"},
+         {}},
+        {"the old file's encryption cannot be carried over",
+         ERROR_ENCRYPTION_FAILED,
+         OldFile::Stays,
+         0,
+         FileStatus::Other,
+         "old",
+         {"FSX.cfg"},
+         {}},
+        {"the old file's streams cannot be carried over",
+         ERROR_DISK_FULL,
+         OldFile::Stays,
+         0,
+         FileStatus::Other,
+         "old",
+         {"FSX.cfg"},
+         {}},
     };
     for (const Case& c : cases) {
         WriteBytes(At("FSX.cfg"), "old");
@@ -761,22 +825,21 @@ TEST_F(Files, TheNewFileIsFlushedBeforeTheReplaceAndAFailedFlushChangesNothing) 
                 return FALSE;
             };
             Win32FileSystem fs(recorded);
-            const zorvanta::FileResult result = fs.Store(At(name), "new", exists ? std::optional<std::string>("old")
-                                                                                 : std::nullopt);
+            const zorvanta::FileResult result =
+                fs.Store(At(name), "new", exists ? std::optional<std::string>("old") : std::nullopt);
             const std::string row = std::string(exists ? "a replace" : "a new file") + (flushes ? "" : ", flush fails");
             EXPECT_EQ(result.status, flushes ? FileStatus::Ok : FileStatus::Other) << row;
             EXPECT_THAT(result.kept, IsEmpty()) << row;
-            const std::vector<std::string> expected =
-                !flushes ? std::vector<std::string>{"flush"}
-                : exists ? std::vector<std::string>{"flush", "replace"}
-                         : std::vector<std::string>{"flush", "move"};
+            const std::vector<std::string> expected = !flushes ? std::vector<std::string>{"flush"}
+                                                      : exists ? std::vector<std::string>{"flush", "replace"}
+                                                               : std::vector<std::string>{"flush", "move"};
             EXPECT_EQ(calls, expected) << row;
-            EXPECT_EQ(TryReadBytes(At(name)), flushes ? std::optional<std::string>("new")
+            EXPECT_EQ(TryReadBytes(At(name)), flushes  ? std::optional<std::string>("new")
                                               : exists ? std::optional<std::string>("old")
                                                        : std::nullopt)
                 << row;
-            EXPECT_EQ(FileNames(folder_.path()), exists || flushes ? std::vector<std::string>{name}
-                                                                   : std::vector<std::string>{})
+            EXPECT_EQ(FileNames(folder_.path()),
+                      exists || flushes ? std::vector<std::string>{name} : std::vector<std::string>{})
                 << row;
             DeleteFileA(At(name).c_str());
         }
@@ -897,7 +960,9 @@ TEST(ProfileReadW, TheSystemsReadGivesTheTablesValuesAndOurLoadReadsPastTheOldLi
 // hold letters inside and outside the code page.
 TEST(LongPaths, FileOperationsWorkPastTheOldLimitWithAnyLetters) {
     TempFolder folder("long");
-    const std::wstring named = WideOf(folder.path()) + L"\x141\xF3" L"d\x17A-\x6771\x4EAC-\xFC\xE9\x151\\";
+    const std::wstring named = WideOf(folder.path()) +
+                               L"\x141\xF3"
+                               L"d\x17A-\x6771\x4EAC-\xFC\xE9\x151\\";
     ASSERT_TRUE(CreateDirectoryW(named.c_str(), nullptr));
     const std::wstring deep = DeepFolder(named, 300);
     ASSERT_GE(deep.size(), 300u);
@@ -920,8 +985,12 @@ TEST(LongPaths, FileOperationsWorkPastTheOldLimitWithAnyLetters) {
 // folder named and leave the look-alike alone.
 TEST(LongPaths, ALookAlikeFolderIsLeftAlone) {
     TempFolder folder("lookalike");
-    const std::wstring polish = WideOf(folder.path()) + L"\x141\xF3" L"d\x17A\\";
-    const std::string lookAlike = folder.path() + "L\xF3" "dz\\";
+    const std::wstring polish = WideOf(folder.path()) +
+                                L"\x141\xF3"
+                                L"d\x17A\\";
+    const std::string lookAlike = folder.path() +
+                                  "L\xF3"
+                                  "dz\\";
     ASSERT_TRUE(CreateDirectoryW(polish.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(lookAlike.c_str(), nullptr));
     WriteBytes(lookAlike + "AF2_NZWD.bgl", "look-alike");
@@ -1043,8 +1112,10 @@ ShownBox PressOnceShown(int button, const std::function<void()>& ask) {
         GetWindowTextW(box, text, 512);
         shown.caption = zorvanta::win32::Utf8(text);
         if (button && GetDlgItem(box, button))
-            PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
-        else PostMessageA(box, WM_CLOSE, 0, 0);
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+        else
+            PostMessageA(box, WM_CLOSE, 0, 0);
     });
     ask();
     presser.join();
@@ -1073,7 +1144,8 @@ TEST(MessagesBox, CancelTryAgainContinueGiveTheirAnswers) {
 // The running simulator's question: Retry asks again, Cancel and the box's close stop.
 TEST(MessagesBox, RetryAndCancelGiveTheirAnswers) {
     const std::pair<int, bool> cases[] = {{IDRETRY, true}, {IDCANCEL, false}, {0, false}};
-    const std::string text = "FSX is running (fsx.exe).\n\nChoose Retry once it has closed, or Cancel to change nothing.";
+    const std::string text =
+        "FSX is running (fsx.exe).\n\nChoose Retry once it has closed, or Cancel to change nothing.";
     for (const auto& [button, retry] : cases) {
         zorvanta::win32::Win32Messages messages;
         const ShownBox shown = PressOnceShown(

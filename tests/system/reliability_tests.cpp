@@ -12,9 +12,9 @@
 #include "common/doubles.h"
 #include "core/apply.h"
 #include "core/errors.h"
+#include "core/ini.h"
 #include "core/plan.h"
 #include "core/show_step.h"
-#include "core/ini.h"
 #include "platform/file_system.h"
 #include "platform/handles.h"
 #include "platform/profile_reader.h"
@@ -48,7 +48,8 @@ TEST(Reliability, RandomSceneryFoldersAndApplies) {
 // writing is given up on, its last write kept and LOD85 left as it was.
 TEST(Reliability, AnotherProgramsWriteToFsxCfgStaysAndOursGoesOnTop) {
     const std::string ours =
-        "[Main]\r\nUser Objects=Airport, Ship\r\nSaved=1\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH_COMPLEXITY=100\r\n";
+        "[Main]\r\nUser Objects=Airport, "
+        "Ship\r\nSaved=1\r\n\r\n[TERRAIN]\r\nLOD_RADIUS=8.500000\r\nMESH_COMPLEXITY=100\r\n";
     struct Case {
         testenv::Race race;
         const char* name;
@@ -70,15 +71,15 @@ TEST(Reliability, AnotherProgramsWriteToFsxCfgStaysAndOursGoesOnTop) {
         win32::Win32RegistryFactory registries;
         win32::Win32FileSystem files;
         testenv::RacingFileSystem racing(files);
-        const auto other = testenv::StartRace(c.race, racing, [&](const std::string& bytes) {
-            testenv::WriteBytes(ctx.simConfigPath, bytes);
-        });
+        const auto other = testenv::StartRace(
+            c.race, racing, [&](const std::string& bytes) { testenv::WriteBytes(ctx.simConfigPath, bytes); });
         testenv::RecordingMessages messages;
         win32::Win32SystemState system;
         ApplyServices services{registries, racing, messages, system};
         const ApplyResult result = RunApply(Choose(true, true, false, true), ctx, services);
 
-        EXPECT_EQ(result.error.value_or(""), c.fails ? "nach " + ctx.simConfigPath + " kann nicht geschrieben werden" : "")
+        EXPECT_EQ(result.error.value_or(""),
+                  c.fails ? "nach " + ctx.simConfigPath + " kann nicht geschrieben werden" : "")
             << c.name;
         EXPECT_EQ(result.causes, c.fails ? std::vector<Cause>{Cause::ConfigInUse} : std::vector<Cause>{}) << c.name;
         const std::string after = testenv::ReadBytes(ctx.simConfigPath);
@@ -147,8 +148,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConfigurationFileShape,
 // checked button; only values of a non-text type are reported.
 TEST(Reliability, StartUpWithAnyInstallerLeftovers) {
     std::mt19937 random(42);
-    const std::string versions[] = {"", "FSX", "fsx", " FSX ", "FSX STEAM EDITION", "prepar3d v4.x", "PREPAR3D V2.x",
-                                    std::string(3000, 'V'), "FSX\xE9\xFC", "\"FSX\"", "FSX STEAM Edition"};
+    const std::string versions[] = {"",
+                                    "FSX",
+                                    "fsx",
+                                    " FSX ",
+                                    "FSX STEAM EDITION",
+                                    "prepar3d v4.x",
+                                    "PREPAR3D V2.x",
+                                    std::string(3000, 'V'),
+                                    "FSX\xE9\xFC",
+                                    "\"FSX\"",
+                                    "FSX STEAM Edition"};
     const DWORD types[] = {REG_SZ, REG_EXPAND_SZ, REG_DWORD, REG_BINARY, REG_MULTI_SZ, REG_QWORD, REG_NONE};
     const std::string texts[] = {"early", "late", "true", "false", "", "TRUE", std::string(70000, 'e'), "%APPDATA%"};
     win32::Win32RegistryFactory registries;
@@ -161,7 +171,8 @@ TEST(Reliability, StartUpWithAnyInstallerLeftovers) {
         if (shape == 2) testenv::WriteBytes(folder.path() + "config.ini", "[General]\r\nVersion=" + version + "\r\n");
         if (shape == 3) testenv::WriteBytes(folder.path() + "config.ini", "[general]\nversion = " + version + "\n");
         // The profile read trims blanks and surrounding quotes.
-        const std::string edition = shape >= 2 ? std::string(ini::Unquoted(ini::Trim(std::string_view(version)))) : "false";
+        const std::string edition =
+            shape >= 2 ? std::string(ini::Unquoted(ini::Trim(std::string_view(version)))) : "false";
         std::unique_ptr<testenv::TestKey> key;
         int nonText = 0;
         if (random() % 5 && edition.size() < 200) {
@@ -185,7 +196,8 @@ TEST(Reliability, StartUpWithAnyInstallerLeftovers) {
         for (std::size_t r = 0; r < kRadioCount; r += 2)
             EXPECT_NE(window.choices.checked[r], window.choices.checked[r + 1]) << "group " << r / 2;
         EXPECT_EQ(static_cast<int>(messages.shown.size()), nonText);
-        for (const auto& m : messages.shown) EXPECT_EQ(m.text.rfind("Ung\xC3\xBCltiger Datentyp f\xC3\xBCr '", 0), 0u) << m.text;
+        for (const auto& m : messages.shown)
+            EXPECT_EQ(m.text.rfind("Ung\xC3\xBCltiger Datentyp f\xC3\xBCr '", 0), 0u) << m.text;
         // Which edition hides the group is core's table (show_step_tests); here the window agrees with the context.
         EXPECT_EQ(window.lodGroupHidden, !ctx.terrainRadiusOffered);
     }

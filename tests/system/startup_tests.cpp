@@ -285,8 +285,7 @@ TEST(StartupChoices, SeveralWrongTypesAreReportedInLoadOrder) {
                 testing::ElementsAre(
                     "error: " + InvalidTypeReport("Season", testenv::box::kApplyOnce),
                     "error: " + InvalidTypeReport("LOD85", testenv::box::DeleteLod85("Zorvanta - FSX STEAM Edition"))));
-    EXPECT_EQ(s.window.choices,
-              Checked({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45}));
+    EXPECT_EQ(s.window.choices, Checked({Radio::SeasonEarly, Radio::StaticDeactivated, Radio::LightsOn, Radio::Lod45}));
     EXPECT_TRUE(s.window.lodGroupHidden);
 }
 

@@ -96,8 +96,8 @@ TEST_F(ReadOnlyScenery, ReplacingAFileIsRefusedAndLeavesItAsItWas) {
          [&] {
              const std::string temp = other() + "FSX.tmp";
              WriteBytes(temp, newContent);
-             const Outcome moved = Result(MoveFileExA(temp.c_str(), target.c_str(),
-                                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+             const Outcome moved =
+                 Result(MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
              EXPECT_EQ(TryReadBytes(temp), newContent);
              DeleteFileA(temp.c_str());
              return moved;

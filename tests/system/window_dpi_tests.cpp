@@ -13,17 +13,17 @@
 
 #include "app/control_ids.h"
 #include "app/dpi.h"
-#include "platform/system_dll.h"
 #include "common/design_table.h"
 #include "core/scale.h"
+#include "platform/system_dll.h"
 #include "window_in_process.h"
 
 namespace {
 
-using zorvanta::Scale;
 using testdesign::kCaptions;
 using testdesign::kControls;
 using testdesign::kScales;
+using zorvanta::Scale;
 
 RECT RectInParent(HWND h) {
     RECT r{};
@@ -93,9 +93,10 @@ std::vector<LineEnd> PaintedLineEnds(HWND memo, const std::vector<int>& starts) 
         for (int y = top; y < top + metrics.tmHeight; ++y)
             for (int x = client.right - 1; x > painted; --x)
                 if (GetPixel(dc, x, y) != RGB(255, 255, 255)) painted = x;
-        ends.push_back({painted + 1, end(from, to),
-                        lastBlank != std::string::npos && lastBlank > from ? end(from, lastBlank) : -1000,
-                        to < text.size() ? end(from, nextBlank == std::string::npos ? text.size() : nextBlank) : 10000});
+        ends.push_back(
+            {painted + 1, end(from, to),
+             lastBlank != std::string::npos && lastBlank > from ? end(from, lastBlank) : -1000,
+             to < text.size() ? end(from, nextBlank == std::string::npos ? text.size() : nextBlank) : 10000});
     }
     SelectObject(dc, old);
     ReleaseDC(memo, dc);
@@ -282,9 +283,12 @@ TEST_F(WindowAtOtherScales, FollowsEachScaleAndComesBackPixelForPixel) {
 
     // Where the lines of every explanation start at 96 dpi, as the box itself breaks them.
     void (TForm1::*const presses[])() = {
-        &TForm1::RadioButton_Season_EarlyMouseDown,      &TForm1::RadioButton_Season_LateMouseDown,
-        &TForm1::RadioButton_Lights_ONMouseDown,         &TForm1::RadioButton_Static_ActivatedMouseDown,
-        &TForm1::RadioButton_Static_DeactivatedMouseDown, &TForm1::RadioButton_LOD_85MouseDown,
+        &TForm1::RadioButton_Season_EarlyMouseDown,
+        &TForm1::RadioButton_Season_LateMouseDown,
+        &TForm1::RadioButton_Lights_ONMouseDown,
+        &TForm1::RadioButton_Static_ActivatedMouseDown,
+        &TForm1::RadioButton_Static_DeactivatedMouseDown,
+        &TForm1::RadioButton_LOD_85MouseDown,
         &TForm1::RadioButton_LOD_45MouseDown,
     };
     std::vector<std::vector<int>> lines96;
@@ -351,9 +355,9 @@ TEST_F(WindowAtOtherScales, FollowsEachScaleAndComesBackPixelForPixel) {
             for (const testdesign::Control& b : kControls) {
                 if (GetAncestor(Find(a.id), GA_PARENT) != GetAncestor(Find(b.id), GA_PARENT)) continue;
                 const RECT ra = RectInParent(Find(a.id)), rb = RectInParent(Find(b.id));
-                const int design[][2] = {{a.left, b.left}, {a.right, b.right}, {a.right, b.left},
+                const int design[][2] = {{a.left, b.left}, {a.right, b.right},   {a.right, b.left},
                                          {a.top, b.top},   {a.bottom, b.bottom}, {a.bottom, b.top}};
-                const int scaled[][2] = {{ra.left, rb.left}, {ra.right, rb.right}, {ra.right, rb.left},
+                const int scaled[][2] = {{ra.left, rb.left}, {ra.right, rb.right},   {ra.right, rb.left},
                                          {ra.top, rb.top},   {ra.bottom, rb.bottom}, {ra.bottom, rb.top}};
                 for (int i = 0; i < 6; ++i) {
                     const auto sign = [](int x, int y) { return (x > y) - (x < y); };

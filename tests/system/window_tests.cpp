@@ -34,11 +34,11 @@ TEST_F(WindowInProcess, ControlsCarryTheirFonts) {
     form_->RadioButton_LOD_85MouseDown();
     form_->RadioButton_Static_ActivatedMouseDown();
     const FontCase cases[] = {
-        {IDC_LABEL_PATH, "Tahoma", -11, FW_NORMAL},   {IDC_BITBTN2, "Tahoma", -11, FW_NORMAL},
-        {IDC_BUTTON1, "Tahoma", -11, FW_BOLD},        {IDC_GROUPBOX2, "Tahoma", -11, FW_NORMAL},
-        {IDC_GROUPBOX3, "Tahoma", -11, FW_NORMAL},    {IDC_GROUPBOX4, "Tahoma", -11, FW_NORMAL},
-        {IDC_GROUPBOX1, "Tahoma", -11, FW_NORMAL},    {IDC_LABEL_MSG, "Tahoma", -11, FW_NORMAL},
-        {IDC_LABEL1 + 0, "Tahoma", -11, FW_BOLD},     {IDC_LABEL1 + 5, "Tahoma", -11, FW_BOLD},
+        {IDC_LABEL_PATH, "Tahoma", -11, FW_NORMAL}, {IDC_BITBTN2, "Tahoma", -11, FW_NORMAL},
+        {IDC_BUTTON1, "Tahoma", -11, FW_BOLD},      {IDC_GROUPBOX2, "Tahoma", -11, FW_NORMAL},
+        {IDC_GROUPBOX3, "Tahoma", -11, FW_NORMAL},  {IDC_GROUPBOX4, "Tahoma", -11, FW_NORMAL},
+        {IDC_GROUPBOX1, "Tahoma", -11, FW_NORMAL},  {IDC_LABEL_MSG, "Tahoma", -11, FW_NORMAL},
+        {IDC_LABEL1 + 0, "Tahoma", -11, FW_BOLD},   {IDC_LABEL1 + 5, "Tahoma", -11, FW_BOLD},
     };
     std::vector<FontCase> all(std::begin(cases), std::end(cases));
     for (int id = IDC_RADIO_SEASON_EARLY; id <= IDC_RADIO_LOD_45; ++id) all.push_back({id, "Arial", -13, FW_NORMAL});
@@ -77,7 +77,8 @@ TEST_F(WindowInProcess, HandCursorOverTheCloseControlsOnly) {
     } cases[] = {{IDC_IMAGE2, true}, {IDC_BITBTN2, true}, {IDC_BUTTON1, false}, {IDC_LABEL_PATH, false}};
     for (const auto& c : cases) {
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
-        SendMessageA(form_->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Find(c.id)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        SendMessageA(form_->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Find(c.id)),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(GetCursor() == hand, c.hand) << c.id;
     }
 }
@@ -237,7 +238,8 @@ TEST(Subclass, EachControlKeepsItsOwnDataAndProcedure) {
         {L"BUTTON", BS_AUTORADIOBUTTON, DLGC_RADIOBUTTON, 0x202},
         {L"EDIT", ES_LEFT, DLGC_HASSETSEL, 0x303},
     };
-    const HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    const HWND parent =
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(parent);
     auto make = [&](Case& c) {
         // The same id for all: the table must tell them apart by their handles.
