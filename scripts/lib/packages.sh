@@ -2,7 +2,7 @@
 
 PACKAGES=(git cmake make file g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
           fonts-liberation xvfb xauth xdotool imagemagick googletest binutils-mingw-w64-i686
-          binutils-mingw-w64-x86-64 libstb-dev acl)
+          binutils-mingw-w64-x86-64 libstb-dev acl clang-format-14)
 
 # The 32-bit stage (scripts/test-32bit) adds these.
 X86_PACKAGES=(wine32:i386 qemu-user-static)
