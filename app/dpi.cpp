@@ -13,17 +13,33 @@ HMODULE User32() { return GetModuleHandleA("user32.dll"); }
 // MONITOR_DPI_TYPE's MDT_EFFECTIVE_DPI: the dpi the user chose for the monitor.
 constexpr int kEffectiveDpi = 0;
 
+// shcore is loaded on the first call only: where GetDpiForWindow answers, never.
+HRESULT WINAPI DpiForMonitorFromShcore(HMONITOR monitor, int type, UINT* x, UINT* y) {
+    // Loaded once and kept: it is a system DLL the window may ask again on every move.
+    static const auto get =
+        Export<HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*)>(LoadSystemDll("shcore.dll"), "GetDpiForMonitor");
+    return get ? get(monitor, type, x, y) : E_NOTIMPL;
+}
+
 }  // namespace
 
+DpiCalls& Calls() {
+    static DpiCalls calls{
+        Export<UINT(WINAPI*)(HWND)>(User32(), "GetDpiForWindow"),
+        DpiForMonitorFromShcore,
+        Export<int(WINAPI*)(int, UINT)>(User32(), "GetSystemMetricsForDpi"),
+        Export<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>(User32(), "AdjustWindowRectExForDpi"),
+    };
+    return calls;
+}
+
 int DpiOfWindow(HWND window) {
-    static const auto get = Export<UINT(WINAPI*)(HWND)>(User32(), "GetDpiForWindow");
+    const auto get = Calls().dpiForWindow;
     return get && window ? static_cast<int>(get(window)) : 0;
 }
 
 int DpiOfMonitor(HMONITOR monitor) {
-    // Loaded once and kept: it is a system DLL the window may ask again on every move.
-    static const auto get =
-        Export<HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*)>(LoadSystemDll("shcore.dll"), "GetDpiForMonitor");
+    const auto get = Calls().dpiForMonitor;
     UINT x = 0, y = 0;
     return get && monitor && SUCCEEDED(get(monitor, kEffectiveDpi, &x, &y)) ? static_cast<int>(x) : 0;
 }
@@ -44,15 +60,14 @@ int WindowDpi(HWND window) {
 }
 
 int SystemMetricAt(int index, int dpi) {
-    static const auto forDpi = Export<int(WINAPI*)(int, UINT)>(User32(), "GetSystemMetricsForDpi");
+    const auto forDpi = Calls().systemMetricsForDpi;
     if (forDpi) return forDpi(index, static_cast<UINT>(dpi));
     const int screen = ScreenDpi();
     return MulDiv(GetSystemMetrics(index), dpi, screen > 0 ? screen : kDesignDpi);
 }
 
 SIZE WindowSizeFor(int width, int height, DWORD style, DWORD exStyle, int dpi) {
-    static const auto adjustForDpi =
-        Export<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>(User32(), "AdjustWindowRectExForDpi");
+    const auto adjustForDpi = Calls().adjustWindowRectExForDpi;
     RECT r{0, 0, width, height};
     if (!(adjustForDpi && adjustForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(dpi))))
         AdjustWindowRectEx(&r, style, FALSE, exStyle);

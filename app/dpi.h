@@ -24,4 +24,14 @@ int SystemMetricAt(int index, int dpi);
 // The outer size of a window whose client area is width x height at dpi.
 SIZE WindowSizeFor(int width, int height, DWORD style, DWORD exStyle, int dpi);
 
+// The calls newer than Windows 7 that the functions above read, looked up once; a null entry is
+// one the system lacks. Wine has them all, so a test empties entries here to see the fallbacks.
+struct DpiCalls {
+    UINT(WINAPI* dpiForWindow)(HWND);                                         // GetDpiForWindow
+    HRESULT(WINAPI* dpiForMonitor)(HMONITOR, int, UINT*, UINT*);              // GetDpiForMonitor
+    int(WINAPI* systemMetricsForDpi)(int, UINT);                              // GetSystemMetricsForDpi
+    BOOL(WINAPI* adjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT);  // AdjustWindowRectExForDpi
+};
+DpiCalls& Calls();
+
 }  // namespace zorvanta::app

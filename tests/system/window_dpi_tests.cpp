@@ -650,3 +650,96 @@ TEST_F(WindowAtOtherScales, AtTheNewScaleAsAPilotSeesIt) {
     }
     MoveToDpi(96, {0, 0, 787, 538});
 }
+
+// Windows before 10 1607 lacks GetDpiForWindow, GetSystemMetricsForDpi and
+// AdjustWindowRectExForDpi, and Windows 7 GetDpiForMonitor too; Wine has them all, so the test
+// empties their entries. Each source then answers what the older system can tell: the screen's
+// dpi (96 in this prefix), and the screen's metrics scaled from it.
+namespace {
+
+// The calls as they are, back in place at the end of a test that replaced them.
+struct KeptCalls {
+    zorvanta::app::DpiCalls kept = zorvanta::app::Calls();
+    ~KeptCalls() { zorvanta::app::Calls() = kept; }
+};
+
+}  // namespace
+
+TEST_F(WindowAtOtherScales, WithoutTheNewerCallsEachSourceFallsBack) {
+    using namespace zorvanta::app;
+    const KeptCalls kept;
+    Calls() = {};
+    const HWND form = form_->Handle();
+    EXPECT_EQ(DpiOfWindow(form), 0);
+    EXPECT_EQ(DpiOfMonitor(MonitorFromWindow(form, MONITOR_DEFAULTTOPRIMARY)), 0);
+    EXPECT_EQ(WindowDpi(form), 96) << "the screen's";
+
+    // The metrics the window reads, at 96 dpi as the system has them and scaled to the dpi.
+    struct Metric {
+        int index, dpi, value;
+    };
+    const Metric metrics[] = {
+        {SM_CXEDGE, 96, 2},       {SM_CXEDGE, 144, 3},       {SM_CXEDGE, 192, 4},
+        {SM_CXMENUCHECK, 96, 13}, {SM_CXMENUCHECK, 144, 20}, {SM_CXMENUCHECK, 192, 26},
+    };
+    for (const Metric& m : metrics)
+        EXPECT_EQ(SystemMetricAt(m.index, m.dpi), m.value) << "metric " << m.index << " at " << m.dpi << " dpi";
+
+    // The window has no frame: its outer size is its client area.
+    const SIZE popup = WindowSizeFor(1181, 807, WS_POPUP | WS_CLIPCHILDREN, WS_EX_APPWINDOW, 144);
+    EXPECT_EQ(popup.cx, 1181);
+    EXPECT_EQ(popup.cy, 807);
+}
+
+// With each newer call missing, and with all of them, the window is made and moved to 144 dpi as
+// with them: the written size, every control at the design's edges times 1.5, the fonts scaled.
+TEST_F(WindowAtOtherScales, WithoutTheNewerCallsTheWindowComesAtItsSizeAndPlaces) {
+    using zorvanta::app::DpiCalls;
+    const KeptCalls kept;
+    struct Row {
+        const char* missing;
+        DpiCalls calls;
+        // The one radio button at 144 dpi whose caption needs more than its scaled width: its
+        // right edge takes the circle's width, which Wine gives as 21 and the screen's 13 scaled
+        // makes 20.
+        int lod45Right;
+    };
+    const DpiCalls all = kept.kept;
+    const Row rows[] = {
+        {"GetDpiForWindow", {nullptr, all.dpiForMonitor, all.systemMetricsForDpi, all.adjustWindowRectExForDpi}, 386},
+        {"GetDpiForMonitor", {all.dpiForWindow, nullptr, all.systemMetricsForDpi, all.adjustWindowRectExForDpi}, 386},
+        {"GetSystemMetricsForDpi", {all.dpiForWindow, all.dpiForMonitor, nullptr, all.adjustWindowRectExForDpi}, 385},
+        {"AdjustWindowRectExForDpi", {all.dpiForWindow, all.dpiForMonitor, all.systemMetricsForDpi, nullptr}, 386},
+        {"all four", {}, 385},
+    };
+    const testdesign::Scale& c = kScales[1];
+    ASSERT_EQ(c.dpi, 144);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("without ") + row.missing);
+        zorvanta::app::Calls() = row.calls;
+        ASSERT_NO_FATAL_FAILURE(MakeAfresh());
+        EXPECT_EQ(form_->Dpi(), 96);
+        const RECT suggested{40, 30, 40 + c.width, 30 + c.height};
+        MoveToDpi(c.dpi, suggested);
+        ASSERT_EQ(form_->Dpi(), c.dpi);
+        RECT window{}, client{};
+        GetWindowRect(form_->Handle(), &window);
+        GetClientRect(form_->Handle(), &client);
+        EXPECT_EQ(Text(window), Text(suggested));
+        EXPECT_EQ(client.right, 1181);
+        EXPECT_EQ(client.bottom, 807);
+        for (const testdesign::Control& d : kControls) {
+            if (testdesign::InPreviewPanel(d)) continue;  // made when first shown
+            SCOPED_TRACE(d.name);
+            const HWND h = Find(d.id);
+            ASSERT_TRUE(h);
+            ExpectEdgesAtScale(h, d, 1.5);
+            if (d.font) {
+                EXPECT_EQ(FontHeight(h), d.font == 13 ? -20 : -17);
+            }
+        }
+        EXPECT_EQ(RectInParent(Find(IDC_RADIO_LOD_45)).right, row.lod45Right);
+    }
+    zorvanta::app::Calls() = all;
+    ASSERT_NO_FATAL_FAILURE(MakeAfresh());
+}
