@@ -13,7 +13,7 @@ HMODULE User32() { return GetModuleHandleA("user32.dll"); }
 // MONITOR_DPI_TYPE's MDT_EFFECTIVE_DPI: the dpi the user chose for the monitor.
 constexpr int kEffectiveDpi = 0;
 
-// shcore is loaded on the first call only: where GetDpiForWindow answers, never.
+// shcore is loaded on the first call, which the window makes only where GetDpiForWindow is missing.
 HRESULT WINAPI DpiForMonitorFromShcore(HMONITOR monitor, int type, UINT* x, UINT* y) {
     // Loaded once and kept: it is a system DLL the window may ask again on every move.
     static const auto get =
