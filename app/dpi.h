@@ -25,7 +25,8 @@ int SystemMetricAt(int index, int dpi);
 SIZE WindowSizeFor(int width, int height, DWORD style, DWORD exStyle, int dpi);
 
 // The calls newer than Windows 7 that the functions above read, looked up once; a null entry is
-// one the system lacks. Wine has them all, so a test empties entries here to see the fallbacks.
+// one the system lacks (GetDpiForMonitor's loads shcore on its first call, and fails without it).
+// Wine has them all, so a test empties entries here to see the fallbacks.
 struct DpiCalls {
     UINT(WINAPI* dpiForWindow)(HWND);                                         // GetDpiForWindow
     HRESULT(WINAPI* dpiForMonitor)(HMONITOR, int, UINT*, UINT*);              // GetDpiForMonitor
