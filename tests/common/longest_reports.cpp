@@ -83,6 +83,17 @@ LibraryFinding Missing(std::vector<std::string> looked, std::size_t packages = 0
     return finding;
 }
 
+// The boxed FSX's FSX.cfg not written after every rename, run as another account.
+LongestReport FsxCfgNotWritten(const char* name, Cause cause, const std::string& folder) {
+    LongestReport report{name, Scenery(), Context(folder, "FSX")};
+    report.result.error = texts::CannotWriteFile(report.ctx.simConfigPath);
+    report.result.causes.push_back(cause);
+    report.result.terrain = TerrainOutcome::Failed;
+    report.result.configPath = report.ctx.simConfigPath;
+    report.result.otherUser = "Administrator";
+    return report;
+}
+
 }  // namespace
 
 std::vector<LongestReport> LongestReports() {
@@ -99,22 +110,11 @@ std::vector<LongestReport> LongestReports() {
     reports.push_back(fsx);
 
     // FSX.cfg not written after every rename: the error, its longest cause, no library line.
-    LongestReport failed{"FSX, FSX.cfg not written", Scenery(), Context(fsxFolder, "FSX")};
-    failed.result.error = texts::CannotWriteFile(failed.ctx.simConfigPath);
-    failed.result.causes.push_back(Cause::ConfigDamaged);
-    failed.result.terrain = TerrainOutcome::Failed;
-    failed.result.configPath = failed.ctx.simConfigPath;
-    failed.result.otherUser = "Administrator";
-    reports.push_back(failed);
+    reports.push_back(FsxCfgNotWritten("FSX, FSX.cfg not written", Cause::ConfigDamaged, fsxFolder));
 
     // The replace failed and FSX.cfg's earlier content could not be put back: the copy is named,
     // and with it a copy an earlier apply kept beside a FSX.cfg that FSX has made afresh.
-    LongestReport kept{"FSX, FSX.cfg's copies kept", Scenery(), Context(fsxFolder, "FSX")};
-    kept.result.error = texts::CannotWriteFile(kept.ctx.simConfigPath);
-    kept.result.causes.push_back(Cause::ConfigFailed);
-    kept.result.terrain = TerrainOutcome::Failed;
-    kept.result.configPath = kept.ctx.simConfigPath;
-    kept.result.otherUser = "Administrator";
+    LongestReport kept = FsxCfgNotWritten("FSX, FSX.cfg's copies kept", Cause::ConfigFailed, fsxFolder);
     for (const char* pid : {"4294967295", "4294967294"})
         kept.result.keptConfigCopies.push_back(kept.ctx.simConfigPath + ".ZorvantaConfig-" + pid + ".bak");
     reports.push_back(kept);
